@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// Shared state of the instrument that more than one subsystem reads or writes. Values that
+// cross threads (the interrupt, power-switch and TCP threads) are atomics; everything else is
+// touched on the UI thread only.
+
+inline constexpr int kResourceTextCount = 450;
+inline constexpr int kLanguageCount = 6;
+
+extern std::array<std::string, 2> StorageRoots;
+extern const std::array<std::string, kLanguageCount> LanguageNamesChinese;
+extern const std::array<std::string, kLanguageCount> LanguageNames;
+extern std::array<std::string, kResourceTextCount> ResourceTextTable;
+extern std::string SoftwareVersionText;
+extern std::string SystemVersionText;
+
+extern uint32_t ProductVariant;  // 1 network-controlled; 0 and 2 hand-held
+extern uint32_t RemoteDialect;   // 1 text commands, 2 binary packets
+extern int32_t StorageKind;      // 0 application folder, 1 "\UDISK\", 2 "\Userflash2\"
+extern int32_t HardwareOpen;     // the board library opened
+extern std::atomic<int16_t> TestRunning;
+extern std::atomic<int32_t> TestProgress; // -1 idle
+extern uint16_t LightSourceOn;
+extern uint32_t MessageId;       // text number of the next message box
+extern int16_t UiLanguage;       // 0 Chinese, 1 English, 2 resource language
+extern uint16_t ResourceLanguageIndex;
+extern int32_t IdleCounter;      // idle seconds
+extern std::atomic<uint16_t> AcquisitionDone;
+extern uint16_t CurrentTrace;    // trace slot 0..3 being measured or shown
+extern uint32_t AccumulationCount;
+extern intptr_t SerialPortHandle; // -1 closed

@@ -1,0 +1,108 @@
+#include "app/ProgramOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+bool ParsePort(const std::string& text, uint16_t& port) {
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > 65535) {
+        return false;
+    }
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+// ADDR, ADDR:PORT or :PORT.
+std::string ParseListen(const std::string& text, ProgramOptions& options) {
+    auto colon = text.rfind(':');
+    std::string address = colon == std::string::npos ? text : text.substr(0, colon);
+    if (colon != std::string::npos) {
+        uint16_t port = 0;
+        if (!ParsePort(text.substr(colon + 1), port)) {
+            return "--listen: bad port in '" + text + "'";
+        }
+        options.listenPort = port;
+    }
+    if (!address.empty()) {
+        options.listenAddress = address;
+    }
+    return {};
+}
+
+} // namespace
+
+ProgramOptionsResult ParseProgramOptions(const std::vector<std::string>& args) {
+    ProgramOptionsResult result;
+    ProgramOptions& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            o.showHelp = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--virtual-time") {
+            o.virtualTime = true;
+        } else if (arg == "--data") {
+            value(o.dataDir);
+        } else if (arg == "--fibre") {
+            value(o.fibreFile);
+        } else if (arg == "--script") {
+            value(o.scriptFile);
+        } else if (arg == "--screenshot") {
+            value(o.screenshotFile);
+        } else if (arg == "--listen") {
+            if (value(text)) {
+                result.error = ParseListen(text, o);
+            }
+        } else if (arg == "--scale") {
+            if (value(text)) {
+                if (text == "1" || text == "2") {
+                    o.scale = text[0] - '0';
+                } else {
+                    result.error = "--scale takes 1 or 2";
+                }
+            }
+        } else {
+            result.error = "unknown option '" + arg + "' (see --help)";
+        }
+        if (!result.error.empty()) {
+            break;
+        }
+    }
+    return result;
+}
+
+std::string ProgramOptionsHelp() {
+    return "usage: otdr [options]\n"
+           "  --headless            run without a window\n"
+           "  --data DIR            instrument storage (default ~/.local/share/otdr)\n"
+           "  --fibre FILE          fibre connected to the OTDR port (default: built-in link)\n"
+           "  --listen ADDR[:PORT]  remote port address (default 127.0.0.1, configured port;\n"
+           "                        port 0 takes a free port and prints 'listening ADDR:PORT')\n"
+           "  --virtual-time        simulated clock that jumps ahead while idle\n"
+           "  --script FILE         run keys, taps, waits and screenshots from FILE, then exit\n"
+           "  --screenshot FILE     write the screen as PNG at exit\n"
+           "  --scale 1|2           window scale\n"
+           "  --help                this text\n";
+}
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0') {
+        return std::string(xdg) + "/otdr";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : ".") + "/.local/share/otdr";
+}

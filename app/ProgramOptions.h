@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asks of one run of the instrument.
+struct ProgramOptions {
+    bool headless = false;
+    bool virtualTime = false;
+    int scale = 1;                   // SDL window scale, 1 or 2
+    std::string dataDir;             // empty: $XDG_DATA_HOME/otdr
+    std::string fibreFile;           // empty: the built-in fibre
+    std::string listenAddress = "127.0.0.1";
+    std::optional<uint16_t> listenPort; // unset: the configured port
+    std::string scriptFile;
+    std::string screenshotFile;
+    bool showHelp = false;
+};
+
+struct ProgramOptionsResult {
+    ProgramOptions options;
+    std::string error; // empty when the command line was understood
+};
+
+ProgramOptionsResult ParseProgramOptions(const std::vector<std::string>& args);
+
+// The text printed by --help.
+std::string ProgramOptionsHelp();
+
+// The data folder when --data is not given: $XDG_DATA_HOME/otdr, else ~/.local/share/otdr.
+std::string DefaultDataDir();
