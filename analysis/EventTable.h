@@ -1,0 +1,87 @@
+#pragma once
+
+#include "acquisition/TraceData.h"
+
+#include <array>
+#include <cstdint>
+
+// The result of the trace analysis: per trace slot up to 200 events in parallel arrays. Written
+// by the event measurement (and by loading a trace file), read by the views, the ".sor" writer and
+// the remote replies. EventCount bounds every per-event array; entries past it are not meaningful.
+
+inline constexpr int kMaxEvents = 200;
+inline constexpr int kFitRangeFields = 5;
+
+// An event position list: element 0 holds the count, elements 1..count ascending sample
+// positions with bit 15 marking a reflective event. The count never exceeds kMaxListedEvents.
+inline constexpr int kEventListSize = 200;
+inline constexpr int kMaxListedEvents = kEventListSize - 1;
+inline constexpr uint16_t kReflectiveFlag = 0x8000;
+inline constexpr uint16_t kPositionMask = 0x7FFF;
+using EventPositionList = std::array<uint16_t, kEventListSize>;
+
+inline constexpr int ListedPosition(uint16_t entry) {
+    return entry & kPositionMask;
+}
+inline constexpr bool IsReflectiveEntry(uint16_t entry) {
+    return (entry & kReflectiveFlag) != 0;
+}
+
+enum class EventTypeCode : uint16_t {
+    Down = 0,     // a loss event
+    Up = 1,       // a gain
+    Reflect = 2,  // a reflective event
+    Splitter = 3, // a loss above the splitter threshold
+};
+
+// The ".sor" key-event and protocol texts of each code, in code order.
+inline constexpr std::array<const char*, 4> kEventTypeNames = {"Down", "Up", "Reflect", "Splitter"};
+
+// Fit-range fields: start and end of the line before the event, start and end of the line after
+// it, and the event position.
+enum FitRangeField : int {
+    FitBeforeStart = 0,
+    FitBeforeEnd = 1,
+    FitAfterStart = 2,
+    FitAfterEnd = 3,
+    FitEventPosition = 4,
+};
+
+// A wavelength code that no analysis has stored yet.
+inline constexpr int16_t kNoAnalysedWavelength = -1;
+
+struct EventTableData {
+    template <typename T>
+    using PerEvent = std::array<std::array<T, kMaxEvents>, kTraceSlots>;
+
+    std::array<uint16_t, kTraceSlots> EventCount{};
+    PerEvent<uint16_t> EventPosition{};    // sample index, no reflective flag
+    PerEvent<EventTypeCode> EventType{};   // see EventTypeCode
+    PerEvent<float> EventDistance{};       // km from the start of the trace
+    PerEvent<float> EventAvgLoss{};        // dB/km of the section ending at the event
+    PerEvent<float> EventLoss{};           // dB, positive = loss; 0 for the last event
+    PerEvent<float> EventReflectance{};    // dB magnitude, 0 when not reflective
+    PerEvent<float> EventCumulativeLoss{}; // dB from the start to just after the event
+    PerEvent<std::array<uint32_t, kFitRangeFields>> EventFitRanges{};
+
+    // Wavelength code (0..11) the slot's events were measured at, so a later re-measurement
+    // after an edit uses the slot's own constants even when another wavelength is selected.
+    std::array<int16_t, kTraceSlots> AnalysedWavelengthCode{
+        kNoAnalysedWavelength, kNoAnalysedWavelength, kNoAnalysedWavelength, kNoAnalysedWavelength};
+};
+
+extern EventTableData EventTable;
+
+// 1 when the last analysis of the shown trace left at least one event; the views draw event
+// marks only while it is 1.
+extern int32_t EventsFound;
+
+// Empties a slot for a new analysis, test or reset: count 0 and the first 200 entries of the
+// position, type, distance, attenuation, loss, reflectance and cumulative arrays zeroed. The
+// fitted-line ranges are left alone (they are rewritten by every measurement).
+void ClearEventSlot(int slot);
+
+// A slot index outside 0..3 names no slot.
+inline constexpr bool IsTraceSlot(int slot) {
+    return slot >= 0 && slot < kTraceSlots;
+}
