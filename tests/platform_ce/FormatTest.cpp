@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/ce/Format.h"
+
+#include <gtest/gtest.h>
 
 TEST(Format, BuildsTexts) {
     EXPECT_EQ(ce::Format("%02d%02d%02d", 26, 1, 9), "260109");
