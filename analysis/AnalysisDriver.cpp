@@ -1,0 +1,363 @@
+#include "analysis/AnalysisDriver.h"
+
+#include "analysis/EventTable.h"
+#include "analysis/TraceWindow.h"
+#include "analysis/TypicalAttenuation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kMergeLimit = 100;
+constexpr int kNoFibreEnd = 16284;
+
+// Event list access by 1-based event number k, as the merge rules count.
+struct ListView {
+    TraceAnalyzer& e;
+    int Count() const { return e.EventList[0]; }
+    int Pos(int k) const { return ListedPosition(e.EventList[k]); }
+    bool Marked(int k) const { return k >= 1 && k <= Count() && e.ManualMarks[k - 1] != 0; }
+    void Mark(int k) const {
+        if (k >= 1 && k <= Count()) {
+            e.ManualMarks[k - 1] = 1;
+        }
+    }
+    // Replaces event k whole, provided the list stays ascending.
+    bool Replace(int k, uint16_t entry) const {
+        const int p = ListedPosition(entry);
+        if (k < 1 || k > Count() || (k > 1 && Pos(k - 1) >= p) ||
+            (k < Count() && Pos(k + 1) <= p)) {
+            return false;
+        }
+        e.EventList[k] = entry;
+        e.EventKinds[k - 1] = IsReflectiveEntry(entry) ? KindModerateRise : KindLossStep;
+        return true;
+    }
+    // Inserts in order with its mark set; refused when full or already listed.
+    int Insert(uint16_t entry) const {
+        const int index =
+            e.InsertEvent(entry, IsReflectiveEntry(entry) ? KindModerateRise : KindLossStep, 1);
+        return index < 0 ? -1 : index + 1;
+    }
+    int FirstAtOrAfter(int g) const {
+        int k = 1;
+        while (k <= Count() && Pos(k) < g) {
+            ++k;
+        }
+        return k;
+    }
+    void DropFrom(int k) const {
+        while (Count() >= k && Count() > 0) {
+            e.DeleteEvent(Count() - 1);
+        }
+    }
+};
+
+void MergeStrongReflection(const ListView& list, uint16_t c) {
+    const int g = ListedPosition(c);
+    const int count = list.Count();
+    const int k = list.FirstAtOrAfter(g);
+    if (k > count) {
+        if (count == 0) {
+            if (g > 30) {
+                list.Insert(c);
+            }
+            return;
+        }
+        const int last = count;
+        if (g > list.Pos(last) + 200 || list.Marked(last)) {
+            list.Insert(c);
+        } else if (g < list.Pos(last) + 200) {
+            list.Replace(last, c);
+        }
+        list.Mark(list.Count());
+        return;
+    }
+    const int o = list.Pos(k);
+    const int prev = k - 1;
+    if ((g < o - 100 || list.Marked(k)) && g > 30) {
+        if (k == 1 || g > list.Pos(prev) + 200 || list.Marked(k)) {
+            list.Insert(c);
+        } else if (g < list.Pos(prev) + 200) {
+            if (list.Marked(prev) && g > list.Pos(prev) + 10) {
+                list.Insert(c);
+            } else if (list.Replace(prev, c)) {
+                list.Mark(prev);
+            }
+        }
+        return;
+    }
+    if (o - 100 < g && g < o + 100) {
+        if (k == 1 || g >= o || list.Marked(prev) || g - list.Pos(prev) >= o - g) {
+            if (list.Replace(k, c)) {
+                list.Mark(k);
+            }
+        } else if (list.Replace(prev, c)) {
+            list.Mark(prev);
+        }
+    }
+}
+
+void MoveToWeakReflections(const ListView& list, const TraceAnalyzer& engine) {
+    if (engine.CandidateCountB <= 0) {
+        return;
+    }
+    for (int k = 1; k <= list.Count(); ++k) {
+        if (list.Marked(k)) {
+            continue;
+        }
+        int best = 0;
+        int distance = 1 << 30;
+        for (int i = 0; i < engine.CandidateCountB; ++i) {
+            const int d = std::abs(ListedPosition(engine.CandidateListB[i]) - list.Pos(k));
+            if (d < distance) {
+                distance = d;
+                best = i;
+            }
+        }
+        const uint16_t b = engine.CandidateListB[best];
+        const bool nearest =
+            k == list.Count() || distance < std::abs(list.Pos(k + 1) - ListedPosition(b));
+        if (distance < 100 && nearest) {
+            list.Replace(k, b);
+        }
+    }
+}
+
+void MergeLossSteps(const ListView& list, const TraceAnalyzer& engine) {
+    for (int i = 0; i < engine.CandidateCountC; ++i) {
+        const uint16_t c = engine.CandidateListC[i];
+        const int g = ListedPosition(c);
+        const int count = list.Count();
+        const int k = list.FirstAtOrAfter(g);
+        const bool empty = count == 0;
+        const bool beyond = k > count && count > 0 && g >= list.Pos(count) + 500;
+        const bool between =
+            k <= count && list.Pos(k) >= g + 500 && (k == 1 || g >= list.Pos(k - 1) + 500);
+        if (empty || beyond || between) {
+            list.Insert(c);
+        }
+    }
+}
+
+// Past the end of a long, wide-pulse trace the noise can hold spurious events; drop them while
+// the last one does not stand out of the tail's noise band.
+void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw) {
+    constexpr int kWindows[3] = {15301, 14301, 13301};
+    int floorLevel = 0;
+    int ceiling = 65535;
+    for (int first : kWindows) {
+        const auto [lo, hi] = std::minmax_element(raw.begin() + first, raw.begin() + first + 1000);
+        floorLevel = std::max<int>(floorLevel, *lo);
+        ceiling = std::min<int>(ceiling, *hi);
+    }
+    ceiling = std::min(ceiling, 30000);
+    const int band = std::min((ceiling - floorLevel) / 2, 5000);
+    while (list.Count() > 0) {
+        const int last = list.Count();
+        const uint16_t v = list.e.EventList[last];
+        const int p = ListedPosition(v);
+        if (v > kReflectiveFlag) {
+            const int end = std::min(p + 99, kLastSample - 4);
+            const int top = *std::max_element(raw.begin() + p, raw.begin() + std::max(end, p) + 1);
+            if (top >= ceiling + band) {
+                return;
+            }
+        } else if (v == kReflectiveFlag || v <= 120) {
+            return;
+        } else {
+            bool below = false;
+            for (int b = 0; b < 20 && !below; ++b) {
+                const int first = p - 5 * b - 4;
+                below = (4 * (BlockMean(raw, first, 5))) / 5 < ceiling;
+            }
+            if (!below) {
+                return;
+            }
+        }
+        list.e.DeleteEvent(last - 1);
+    }
+}
+
+} // namespace
+
+double AnalysisSpacing(uint16_t dataSource, int32_t loadedFileIsStandard, uint32_t fileSpacing,
+                       double pointSpacing) {
+    if (dataSource == kDataSourceFile && loadedFileIsStandard == 1) {
+        return fileSpacing * 0.000001;
+    }
+    return pointSpacing;
+}
+
+float UsableLossFactor(double factor) {
+    if (!(factor >= 0.5 && factor <= 1.5)) {
+        return 1.0F;
+    }
+    return static_cast<float>(factor);
+}
+
+void MergeEventCandidates(TraceAnalyzer& engine, const TraceSlot& raw,
+                          const AnalysisRequest& request) {
+    const ListView list{engine};
+    engine.ManualMarks.fill(0);
+    for (int i = 0; i < engine.CandidateCountA && list.Count() <= kMergeLimit; ++i) {
+        MergeStrongReflection(list, engine.CandidateListA[i]);
+    }
+    MoveToWeakReflections(list, engine);
+    MergeLossSteps(list, engine);
+    if (engine.FibreEndCut == 1 && engine.CandidateCountA > 0) {
+        const int end = ListedPosition(engine.CandidateListA[engine.CandidateCountA - 1]) + 10;
+        while (list.Count() > 0 && list.Pos(list.Count()) >= end) {
+            engine.DeleteEvent(list.Count() - 1);
+        }
+    }
+    FindSaturatedReflections(engine, raw, request.RangeIndex, request.WavelengthCode,
+                             request.Spacing);
+    if (request.RangeIndex > 7 && request.PulseIndex > 10 && list.Count() > 0) {
+        RemoveEventsInNoise(list, raw);
+    }
+}
+
+void FindSaturatedReflections(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
+                              int wavelengthCode, double spacing) {
+    const ListView list{engine};
+    const int top = *std::max_element(raw.begin(), raw.begin() + 16300);
+    const double typ = TypicalAttenuation[IsWavelengthCode(wavelengthCode) ? wavelengthCode : 1];
+    const int block = rangeIndex == 0 ? 320 : rangeIndex == 1 ? 160 : rangeIndex == 2 ? 80 : 40;
+    int j = 10;
+    while (j < 15000) {
+        const int h = raw[j];
+        bool flat = j > 200 && h > 15000;
+        for (int i = 1; i <= 5 && flat; ++i) {
+            flat = raw[j + i] == h;
+        }
+        if (h != top && !flat) {
+            j += 5;
+            continue;
+        }
+        int length = 1;
+        while (j + length <= 15999 && raw[j + length] == h) {
+            ++length;
+        }
+        bool accepted = h == top;
+        if (!accepted) {
+            const int a = ClippedMean(raw, j - 39, j - 10);
+            const int b = ClippedMean(raw, j - 59, j - 30);
+            const int c = ClippedMean(raw, j - 79, j - 50);
+            const int d = ClippedMean(raw, j - 129, j - 100);
+            accepted =
+                h > a + 3000 ||
+                (h > a && (h > b + 3000 || (a > b && (h > c + 3000 || (b > c && h > d + 3000)))));
+        }
+        if (length < 8 || !accepted) {
+            j += 5;
+            continue;
+        }
+        const int end = j + length;
+        int tail = 20;
+        if (end + 20 < 15000) {
+            const double step = block * typ * spacing * 2.0;
+            while (end + tail < 15000) {
+                const int near = BlockMean(raw, end + tail, block);
+                const int far = BlockMean(raw, end + tail + 40, block);
+                if (near - far < step) {
+                    break;
+                }
+                tail += block;
+            }
+        }
+        for (int k = list.Count(); k >= 1; --k) {
+            const int p = list.Pos(k);
+            if (p > j && p + 70 < end + tail && !list.Marked(k)) {
+                engine.DeleteEvent(k - 1);
+            }
+        }
+        j = end + tail + 10;
+    }
+}
+
+void FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
+                  float endLossThreshold) {
+    int sum = 0;
+    int quiet = 0;
+    for (int b = 0; b < 67; ++b) {
+        const int mean = BlockMean(raw, 14000 + 30 * b, 30);
+        if (mean < 10000) {
+            sum += mean;
+            ++quiet;
+        }
+    }
+    int noise = quiet >= 10 ? sum / quiet : 6000;
+    if (rangeIndex == 0) {
+        noise = std::min(noise, 5000);
+    }
+    const int t1 = static_cast<int>(endLossThreshold * 1000);
+    const int t2 =
+        static_cast<int>(static_cast<float>(noise * 0.001 + endLossThreshold - 6.0) * 1000);
+    int end = kNoFibreEnd;
+    // Blocks reaching past the last sample read it repeated: the tail level carries on.
+    for (int t = 1040; t < 16324; t += 40) {
+        if (ClippedMean(raw, t - 40, t - 1) > t1) {
+            continue;
+        }
+        bool dark = true;
+        for (int b = 0; b < 10 && dark; ++b) {
+            const int first = t + 40 * b;
+            int64_t blockSum = 0;
+            for (int i = first; i < first + 40; ++i) {
+                blockSum += SampleAt(raw, i);
+            }
+            dark = blockSum / 40 <= t2;
+        }
+        if (dark) {
+            end = t - 5;
+            break;
+        }
+    }
+    const ListView list{engine};
+    for (int k = 1; k <= list.Count(); ++k) {
+        if (list.Pos(k) > end) {
+            list.DropFrom(k);
+            break;
+        }
+    }
+}
+
+int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
+    EventsFound = 0;
+    if (!IsTraceSlot(request.Slot)) {
+        return 0;
+    }
+    const int slot = request.Slot;
+    ClearEventSlot(slot);
+    if (request.Samples == nullptr || !TraceAnalyzer::IsUsableSpacing(request.Spacing)) {
+        engine.ClearEvents();
+        return 0;
+    }
+    const TraceSlot& raw = *request.Samples;
+    MetresPerSample = request.Spacing;
+    const float factor = UsableLossFactor(request.LossFactor);
+    engine.Settings = request.Settings;
+    engine.AutoAnalysis = 1;
+    if (IsLongPath(request.RangeIndex, request.PulseIndex)) {
+        engine.AnalyzeTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs,
+                            request.WavelengthCode, 1);
+        engine.PrepareLongTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs);
+        MergeEventCandidates(engine, raw, request);
+        FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
+        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
+                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                                     slot);
+    } else {
+        engine.ManualMarks.fill(0);
+        engine.AnalyzeTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs,
+                            request.WavelengthCode, 0);
+        FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
+        engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
+                             request.WavelengthCode, request.RangeIndex, request.PulseNs, slot);
+    }
+    EventsFound = EventTable.EventCount[slot] > 0 ? 1 : 0;
+    return 1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "acquisition/TraceData.h"
+#include "analysis/AnalysisSettings.h"
+#include "analysis/TraceAnalyzer.h"
+
+#include <cstdint>
+
+// What one analysis of a trace slot needs, taken explicitly so the main window's command is a
+// one-line call and tests can drive it without the globals.
+struct AnalysisRequest {
+    const TraceSlot* Samples = nullptr; // the raw trace of the slot
+    int Slot = 0;                       // trace slot 0..3 whose EventTable row is filled
+    double Spacing = 0.0;               // metres per sample (see AnalysisSpacing)
+    int WavelengthCode = 1;
+    int RangeIndex = 0;
+    int PulseIndex = 0;
+    int PulseNs = 0;         // the pulse width of PulseIndex
+    double LossFactor = 1.0; // the Loss.cfg entry for wavelength and pulse, as stored
+    AnalysisSettings Settings;
+};
+
+inline constexpr uint16_t kDataSourceFile = 2;
+
+// The spacing of the trace: a loaded standard file's own data spacing (in 1e-6 m), else the
+// point spacing of the current settings.
+double AnalysisSpacing(uint16_t dataSource, int32_t loadedFileIsStandard, uint32_t fileSpacing,
+                       double pointSpacing);
+
+// A loss factor outside 0.5..1.5 (or not a number) is a calibration fault and counts as 1.0.
+float UsableLossFactor(double factor);
+
+// Long ranges with wider pulses run both detection passes and the merge.
+inline constexpr bool IsLongPath(int rangeIndex, int pulseIndex) {
+    return rangeIndex >= 1 && pulseIndex >= 2;
+}
+
+// Analyses one trace slot with the engine and leaves the result in its EventTable row, sets
+// EventsFound and MetresPerSample. Returns 1 when the trace was analysed; 0 when it was refused
+// (no trace, bad slot, or a spacing of 0, negative or not finite), with the slot left empty.
+int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request);
+
+// The long path's post-processing over the engine's EventList and ManualMarks and the raw trace.
+void MergeEventCandidates(TraceAnalyzer& engine, const TraceSlot& raw,
+                          const AnalysisRequest& request);
+void FindSaturatedReflections(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
+                              int wavelengthCode, double spacing);
+void FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
+                  float endLossThreshold);
+
+// The request for the shown trace from the instrument's globals (CurrentTrace, the test
+// parameters, LossFactorTable, the point spacing) and the file-loading state the caller holds.
+AnalysisRequest CurrentAnalysisRequest(uint16_t dataSource, int32_t loadedFileIsStandard,
+                                       uint32_t fileSpacing);

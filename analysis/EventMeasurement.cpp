@@ -1,0 +1,754 @@
+#include "analysis/EventRows.h"
+#include "analysis/TraceAnalyzer.h"
+#include "analysis/TraceWindow.h"
+#include "analysis/TypicalAttenuation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::array<float, 5> SplitterThresholdTable = {1.0F, 2.0F, 3.0F, 5.0F, 7.0F};
+
+// PulseSamples factors by pulse class (rows) and range 0-4, 5, 6, 7, 8, 9 (columns).
+constexpr int kPulseClassLimits[] = {20, 50, 200, 400, 800, 1600, 3200, 6400};
+constexpr double kPulseFactors[9][6] = {
+    {50, 200, 35, 25, 7, 4},  {25, 100, 28, 12, 4, 2},      {14, 13, 13, 9, 7, 4},
+    {7, 7, 10, 8, 4, 2},      {4, 5, 5, 7, 7, 4},           {1.8, 4, 3, 4, 7, 4},
+    {1.3, 1.3, 1.3, 2, 2, 2}, {2.6, 2.6, 2.6, 2.6, 2.6, 3}, {1.15, 1.15, 1.15, 1.15, 1.15, 1.15},
+};
+
+int PulseSamplesFor(int pulseNs, int rangeIndex, double spacing) {
+    const int w = (rangeIndex >= 9 && pulseNs >= 1280) ? 1280 : pulseNs;
+    const double base = std::max(std::trunc(w / (spacing * 10.0)), 1.0);
+    int row = 8;
+    for (int i = 0; i < 8; ++i) {
+        if (w <= kPulseClassLimits[i]) {
+            row = i;
+            break;
+        }
+    }
+    const int column = std::clamp(rangeIndex - 4, 0, 5);
+    const double wide = std::trunc(base * kPulseFactors[row][column]);
+    return static_cast<int>(std::clamp(wide, 1.0, static_cast<double>(kLastSample)));
+}
+
+double RoundHalfAway(double v) {
+    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
+
+// One measurement call; withRows selects the variant that runs after pass B.
+class Measurement {
+public:
+    Measurement(TraceAnalyzer& engine, bool withRows, float lossFactor, int slot)
+        : a_(engine), w_(engine.WorkTrace), rows_(withRows), factor_(lossFactor), slot_(slot),
+          s_(engine.Settings) {}
+
+    void Run(int pulseNs) {
+        spacing_ = a_.SampleSpacing;
+        typ_ = TypicalAttenuation[a_.TraceWavelengthCode];
+        pulseNs_ = pulseNs;
+        a_.PulseSamples = PulseSamplesFor(pulseNs, a_.TraceRangeIndex, spacing_);
+        ps_ = a_.PulseSamples;
+        a_.TraceMaximum();
+        FindSaturationEnd();
+        FindLaunchLevel();
+        RefineLaunchLevel();
+        if (!rows_) {
+            EventTable.EventCount[slot_] = a_.EventList[0];
+        }
+        MeasureAll();
+        AssignTypes();
+    }
+
+private:
+    int W(int i) const { return SampleAt(w_, i); }
+    int Mean(int first, int last) const { return ClippedMean(w_, first, last); }
+    int Count() const { return a_.EventList[0]; }
+    int Pos(int n) const { return ListedPosition(a_.EventList[n + 1]); }
+    bool Reflective(int n) const {
+        return rows_ ? IsReflectiveEntry(a_.EventList[n + 1]) : IsReflectiveKind(a_.EventKinds[n]);
+    }
+    bool MayDelete(int n) const { return rows_ && a_.AutoAnalysis == 1 && a_.ManualMarks[n] == 0; }
+    double Metres(int p) const { return p * spacing_ * s_.HelixFactor; }
+
+    int Clean(int endPos, int startPos, double* estimate) {
+        const int clean = a_.IsCleanSection(endPos, startPos, &lastEstimate_);
+        *estimate = lastEstimate_;
+        return clean;
+    }
+
+    void FindSaturationEnd() {
+        int i = std::min(ps_, kLastSample);
+        while (i < 10000 && w_[i] >= a_.TraceMax) {
+            ++i;
+        }
+        satEnd_ = i + 100;
+        endDistance_ = a_.SignalEndIndex * s_.HelixFactor * spacing_;
+        const bool shortSetting =
+            a_.TraceRangeIndex == 0 || (a_.TraceRangeIndex < 4 && pulseNs_ < 11);
+        endMargin_ = shortSetting ? 10.0 : 200.0;
+    }
+
+    int StartOffset() const {
+        return a_.TraceRangeIndex == 0 ? 150 : a_.TraceRangeIndex == 1 ? 500 : 600;
+    }
+
+    void FindLaunchLevel() {
+        int s = 0;
+        if (rows_) {
+            const int high = static_cast<int>(a_.TraceMax * 0.95);
+            const int low = static_cast<int>(a_.TraceMax * 0.9);
+            int first = 501;
+            for (int i = 0; i < 500; i += 3) {
+                if (Mean(i, i + 2) >= high) {
+                    first = i;
+                    break;
+                }
+            }
+            for (int i = first; i < 1000; i += 5) {
+                if (Mean(i, i + 4) <= low) {
+                    s = i;
+                    break;
+                }
+            }
+        } else {
+            const int high = static_cast<int>(a_.TraceMax * 0.92);
+            for (int i = 30; i < 1000; i += 5) {
+                if (Mean(i, i + 4) >= high) {
+                    s = i;
+                }
+            }
+        }
+        s += StartOffset();
+        if (s < 10000) {
+            const int t = static_cast<int>(typ_ * spacing_ * 48);
+            while (s < 10000 && Mean(s - 16, s + 15) - Mean(s + 16, s + 47) > t) {
+                s += 32;
+            }
+        }
+        int m = Mean(s, s + 19);
+        s += 10;
+        if (s > 100) {
+            for (int k = 0; k < 5; ++k) {
+                const int end = s - 20 * k;
+                const int candidate = Mean(end - 19, end);
+                if (candidate < m) {
+                    m = candidate;
+                    s = s - 20 * k - 10;
+                }
+            }
+        }
+        launch_ = m + static_cast<int>(typ_ * s * spacing_);
+    }
+
+    void RefineLaunchLevel() {
+        for (int n = 0; n < Count(); ++n) {
+            const int p = Pos(n);
+            const int q = n > 0 ? Pos(n - 1) : 0;
+            double e = 0.0;
+            const bool clean = Clean(p, q, &e) != 0;
+            const bool qualifies = clean || (e > -0.5 * typ_ && e < 2 * typ_ && p > 500);
+            const int g = p - q;
+            if (!qualifies || g <= 20) {
+                continue;
+            }
+            const int k = g > 40 ? 40 : g / 2;
+            const int c = Mean(p - k + 1, p) + static_cast<int>((p + k / 2.0) * e * spacing_);
+            launch_ = std::min(launch_, c);
+            return;
+        }
+    }
+
+    void Delete(int n) { a_.DeleteEvent(n); }
+
+    // Returns false when the event was deleted (and where the loop resumes).
+    bool PassesDistanceTests(int n, int& resume) {
+        const int p = Pos(n);
+        const double d = Metres(p);
+        if (MayDelete(n) && (d < 0 || d > endDistance_ + endMargin_)) {
+            Delete(n);
+            resume = n;
+            return false;
+        }
+        if (n == 0 || !MayDelete(n)) {
+            return true;
+        }
+        const int q = Pos(n - 1);
+        const auto gap = static_cast<float>(d - Metres(q));
+        bool remove = gap < spacing_ * 8;
+        if (!remove && gap < spacing_ * 100) {
+            const int b = gap < 10 * spacing_   ? 4
+                          : gap < 20 * spacing_ ? 6
+                          : gap < 30 * spacing_ ? 8
+                          : gap < 40 * spacing_ ? 10
+                                                : 12;
+            const int m0 = BlockMean(w_, q, b);
+            const int m1 = BlockMean(w_, q + b, b);
+            const int m2 = BlockMean(w_, q + 2 * b, b);
+            const int step = (m2 - m0) / 2;
+            const int diff = m1 - m0;
+            const bool keep = (step > 0 && (diff < step * 0.5 || diff > 2 * step)) ||
+                              (step < 0 && (diff > step * 0.5 || diff < 2 * step));
+            remove = !keep;
+        }
+        if (!remove && Reflective(n - 1) && !Reflective(n) && gap < 0.18 * pulseNs_) {
+            remove = true;
+        }
+        if (remove) {
+            Delete(n);
+            resume = std::max(n - 1, 0);
+            return false;
+        }
+        return true;
+    }
+
+    struct Line {
+        float slope = 0.0F;
+        float intercept = 0.0F;
+        int start = 0;
+        int end = 0;
+    };
+
+    Line Fit(int start, int end) {
+        a_.FitLine(start, end);
+        return Line{a_.FitSlope, a_.FitIntercept, start, end};
+    }
+
+    Line LineBefore(int n, int p) {
+        if (!rows_) {
+            if (n == 0) {
+                return p < 11 ? Fit(0, p) : Fit(p / 3, p);
+            }
+            const int q = Pos(n - 1);
+            int start = q + 4;
+            if (q + 3 * ps_ < p) {
+                start = q + 2 * ps_;
+            } else if (q + 2 * ps_ < p) {
+                start = q + ps_;
+            } else if (q + ps_ < p) {
+                start = q + ps_ / 2;
+            }
+            if (start >= p - 4) {
+                start = p - 8;
+            }
+            return Fit(start, p - 4);
+        }
+        if (n == 0) {
+            if (p < 11) {
+                return Fit(p, satEnd_ + 20);
+            }
+            if (satEnd_ < p && p - satEnd_ > 3500) {
+                return Fit(p - 3500, p - 10);
+            }
+            if (satEnd_ + 250 < p - 10) {
+                return Fit(satEnd_ + 250, p - 10);
+            }
+            int start = satEnd_ + 100;
+            int end = p - 10;
+            if (start == end) {
+                end = p - 5;
+            }
+            if (end < start) {
+                if (p - 10 > 10) {
+                    start = p - 20;
+                    end = p - 10;
+                } else {
+                    std::swap(start, end);
+                }
+            }
+            return Fit(start, end);
+        }
+        const int q = Pos(n - 1);
+        const int limit = p > 20 ? p - 20 : p;
+        int start = q;
+        if (!Reflective(n - 1)) {
+            while (start < limit && a_.SmoothedTrace[start] != 0) {
+                ++start;
+            }
+            start += 10;
+        } else {
+            start = q + 2 * ps_;
+            while (start < limit && a_.DropTrace[std::min(start, kLastSample)] > 499) {
+                ++start;
+            }
+            if (limit < q + 2 * ps_ && p > 10) {
+                start = p - 10;
+            }
+        }
+        if (start >= p - 15 && p > 15) {
+            start = p - 15;
+        }
+        if (start > p) {
+            start = p < 16 ? 0 : p - 15;
+        }
+        return Fit(start, p < 11 ? p : p - 10);
+    }
+
+    Line LineAfter(int n, int p, int r, Line& before) {
+        const int refit = rows_ ? 50 : 40;
+        if (std::fabs(before.slope) > 2.5F && p > refit) {
+            const Line shorter = Fit(p - refit, p);
+            if (std::fabs(shorter.slope) < 2.5F) {
+                before = shorter;
+            }
+        }
+        const int g = r - p;
+        int start = p + g / 5;
+        const int end = r - g / 5;
+        const int d = (rows_ && Reflective(n)) ? 2 * ps_ : ps_;
+        if (3 * g / 5 < d) {
+            start = p + 3 * g / 5;
+        } else if (start < p + d) {
+            start = p + d;
+        }
+        Line after = Fit(start, end);
+        if (std::fabs(after.slope) > 2.5F) {
+            if (r > refit) {
+                after = Fit(r - refit, r - 5);
+            }
+            if (std::fabs(after.slope) > 2.5F && r > 10 && start + 20 < r) {
+                after = Fit(start, r - 10);
+            }
+        }
+        return after;
+    }
+
+    void StoreRanges(int n, const Line& before, int afterStart, int afterEnd, int p) {
+        auto& ranges = EventTable.EventFitRanges[slot_][n];
+        auto field = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, kLastSample)); };
+        ranges[FitBeforeStart] = field(before.start);
+        ranges[FitBeforeEnd] = field(before.end);
+        ranges[FitAfterStart] = field(afterStart);
+        ranges[FitAfterEnd] = field(afterEnd);
+        ranges[FitEventPosition] = field(p);
+    }
+
+    float LineLoss(int n, int p, int q, Line& before, Line& after) {
+        float loss = static_cast<float>(
+            ((before.slope - after.slope) * p * spacing_ + (before.intercept - after.intercept)) *
+            0.001);
+        const bool steep = std::fabs(before.slope) > 2 * typ_ ||
+                           std::fabs(after.slope) > 2 * typ_ ||
+                           std::fabs(before.slope - after.slope) > 0.4 * typ_;
+        if (!steep) {
+            return loss;
+        }
+        const int prev = n > 0 ? q : 0;
+        if (before.end < before.start + 30 && prev + 30 < before.end) {
+            before.start = before.end - 30;
+        }
+        int s0 = before.start;
+        const int e0 = before.end;
+        const int s1 = after.start;
+        int e1 = after.end;
+        if (s0 + 2 < e0 && s1 + 2 < e1 && s0 > 0 && s1 > 0 && e0 < 16000 && e1 < 16000) {
+            s0 = std::max(s0, e0 - 300);
+            e1 = std::min(e1, s1 + 300);
+            const int m0 = Mean(s0, e0 - 1);
+            const int m1 = Mean(s1, e1 - 1);
+            const double span = (e1 + s1) / 2 - (s0 + e0) / 2;
+            loss = static_cast<float>(((m0 - m1) - span * typ_ * spacing_) * 0.001);
+        }
+        return loss;
+    }
+
+    float LevelLoss(int n, int p, int q, int r, bool prevClean, bool nextClean, double xb,
+                    double xa) {
+        const int g = r - p;
+        const bool plausibleBefore = 0.5 * typ_ < xb && xb < 1.5 * typ_;
+        int before = 0;
+        if (prevClean) {
+            before = Mean(p - 9, p);
+        } else if (n == 0) {
+            before = launch_ - static_cast<int>(p * (plausibleBefore ? xb : typ_) * spacing_);
+        } else if (plausibleBefore) {
+            before = running_ - static_cast<int>((p - q) * xb * spacing_);
+        } else {
+            before = Mean(p - 9, p);
+            if (Mean(p - 2, p) + 2000 < Mean(p - 9, p - 7)) {
+                before = W(p);
+            }
+        }
+        int after = Mean(r - 9, r);
+        if (!nextClean && g < 1000) {
+            after += static_cast<int>(typ_ * g * spacing_);
+        } else if (xa > 2 * typ_) {
+            after += static_cast<int>(2 * typ_ * g * spacing_);
+        } else if (xa < 0.5 * typ_) {
+            after += static_cast<int>(0.5 * typ_ * g * spacing_);
+        } else {
+            after += static_cast<int>(xa * g * spacing_);
+        }
+        float loss = static_cast<float>((before - after) * 0.001);
+        if (!nextClean && (loss < 0 || (n == 0 && loss > 0.3F && !lineFlag_))) {
+            loss = 0.0F;
+            after = before;
+        }
+        if (prevClean || nextClean) {
+            lineFlag_ = true;
+        }
+        running_ = after;
+        return loss;
+    }
+
+    // Low-loss and near-start deletions; false when the event went.
+    bool PassesLossTests(int n, int p, float loss, int& resume) {
+        if (!MayDelete(n) || n >= Count() - a_.TrailingEventCount) {
+            return true;
+        }
+        double noise = p > 100 ? a_.DeviationScale(p - 100, p) : 0.0;
+        if (noise > 100 && p > 300) {
+            noise = std::min(
+                {noise, a_.DeviationScale(p - 200, p - 100), a_.DeviationScale(p - 300, p - 200)});
+        }
+        double threshold = s_.EventLossThreshold;
+        if (noise > 50) {
+            if (n == 0 || !Reflective(n - 1)) {
+                if (noise > 100) {
+                    threshold *= noise * 0.01;
+                }
+            } else {
+                threshold *= noise * 0.02;
+            }
+        }
+        const bool reflective = Reflective(n);
+        const bool tooSmall = std::fabs(loss) <= threshold && !reflective;
+        const bool nearStart =
+            (std::fabs(loss) > 2.0F || (!reflective && p < 180)) && Metres(p) < 70 && pulseNs_ > 10;
+        if (tooSmall || nearStart) {
+            Delete(n);
+            resume = std::max(n - 1, 0);
+            return false;
+        }
+        return true;
+    }
+
+    float Reflectance(int n, int p) const {
+        const double k = a_.TraceWavelengthCode == 1 ? 81.7 : 80.3;
+        const int last = p + ps_ / 2 - 1;
+        int high = rows_ ? W(p) : W(p - 2);
+        int low = W(p - 2);
+        for (int i = p - 2; i <= last; ++i) {
+            high = std::max(high, W(i));
+            low = std::min(low, W(i));
+        }
+        const int height = rows_ ? high - W(p) : high - low;
+        const double ratio = std::pow(10.0, height * 0.0002) - 1.0;
+        double rho = 10.0 * std::log10(std::max(pulseNs_, 1));
+        if (ratio > (rows_ ? 0.0 : 1.0)) {
+            rho += 10.0 * std::log10(ratio);
+        }
+        (void)n;
+        return static_cast<float>(k - rho);
+    }
+
+    float RowCumulative(int n, int p, float att) {
+        const double d = Metres(p);
+        const bool inSaturatedStart =
+            a_.TraceRangeIndex < 4 && pulseNs_ < 81 && s_.AttenuationIndex == 4 && p < satEnd_;
+        double value = 0.0;
+        if (n == 0) {
+            value = d * att * 0.001;
+            firstValue_ = value;
+        } else {
+            const int p1 = Pos(0);
+            const int ref = satEnd_ < p1 ? Mean(p1 - 1, p1 + 1) : Mean(satEnd_ + 40, satEnd_ + 44);
+            value = std::abs(ref - (W(p) + W(p - 1)) / 2) * 0.001 + firstValue_;
+        }
+        if (inSaturatedStart || d < 50 || value == 0.0) {
+            return 0.0F;
+        }
+        return static_cast<float>(factor_ * value);
+    }
+
+    float EditCumulative(int n, int p, float att) {
+        const int level = (W(p) + W(p - 1)) / 2;
+        if (typ_ * 0.5 < att && att < typ_ * 2 && !reanchored_) {
+            double c = EventTable.EventDistance[slot_][n] * att;
+            if (n > 0) {
+                c += n - 0.5;
+            }
+            if (level + c * 1000 <= launch_) {
+                launch_ = static_cast<int>(level + c * 1000);
+                reanchored_ = true;
+                return static_cast<float>(c);
+            }
+        }
+        return static_cast<float>(factor_ * std::max(0.0, (launch_ - level) * 0.001));
+    }
+
+    float CorrectAttenuation(int n, float att) {
+        const double low = rows_ ? 0.7 : 0.5;
+        const double high = rows_ ? 1.3 : 1.5;
+        if (att >= low * typ_ && att <= high * typ_) {
+            return att;
+        }
+        const auto& table = EventTable;
+        double section = 0.0;
+        double length = 0.0;
+        if (n == 0) {
+            section = table.EventCumulativeLoss[slot_][0];
+            length = table.EventDistance[slot_][0];
+        } else {
+            section = table.EventCumulativeLoss[slot_][n] - table.EventCumulativeLoss[slot_][n - 1];
+            if (rows_) {
+                section -= table.EventLoss[slot_][n];
+            }
+            length = table.EventDistance[slot_][n] - table.EventDistance[slot_][n - 1];
+        }
+        double value = att;
+        if (rows_) {
+            if (length > 0 && section / length > -1.0 && section / length < 5.0) {
+                value = section / length;
+            }
+            if (!(value >= 0 && value >= typ_ * 0.6 && value <= typ_ * 3)) {
+                const double k = std::trunc(value / typ_);
+                value = std::fabs(value - typ_ * k) * 0.3 + typ_;
+            }
+            return static_cast<float>(value);
+        }
+        if (length > 0) {
+            value = section / length;
+        }
+        const int gapSamples = n > 0 ? Pos(n) - Pos(n - 1) : Pos(n);
+        if ((a_.TraceRangeIndex < 2 && table.EventDistance[slot_][n] < 150) || gapSamples < 200) {
+            const auto typMilli = static_cast<int64_t>(typ_ * 1000);
+            const auto milli = static_cast<int64_t>(value * 1000);
+            value = (milli % typMilli) * 0.0002 + typ_ * 0.95;
+        } else if (value < 0 || value > 3.0) {
+            value = (static_cast<int64_t>(value * 100) % 30) * 0.01 + 0.3;
+        }
+        return static_cast<float>(value);
+    }
+
+    double Round(double v) const { return rows_ ? RoundHalfAway(v) : std::trunc(v + 0.0005); }
+
+    void FinalCumulative(int n, bool last) {
+        auto& table = EventTable;
+        const double a = Round(table.EventAvgLoss[slot_][n] * 1000.0);
+        const double l = Round(table.EventLoss[slot_][n] * 1000.0);
+        const double length =
+            n == 0 ? table.EventDistance[slot_][0]
+                   : table.EventDistance[slot_][n] - table.EventDistance[slot_][n - 1];
+        const double previous = n == 0 ? 0.0 : table.EventCumulativeLoss[slot_][n - 1];
+        const double section = last ? a * length : a * length + l;
+        table.EventCumulativeLoss[slot_][n] = static_cast<float>(previous + section * 0.001);
+    }
+
+    void MeasureAll() {
+        int n = 0;
+        while (n < Count()) {
+            n = MeasureOne(n);
+        }
+    }
+
+    // Measures event n; returns the index to measure next.
+    int MeasureOne(int n) {
+        int resume = n;
+        if (!PassesDistanceTests(n, resume)) {
+            return resume;
+        }
+        auto& table = EventTable;
+        const int p = Pos(n);
+        const int q = n > 0 ? Pos(n - 1) : 0;
+        const bool last = n == Count() - 1;
+        std::string& row = a_.EventRows[n];
+        table.EventPosition[slot_][n] = static_cast<uint16_t>(p);
+        table.EventDistance[slot_][n] = static_cast<float>(Metres(p) / 1000.0);
+        if (rows_) {
+            row.clear();
+            EventRowText::AppendNumberAndDistance(row, n, Metres(p) / 1000.0);
+        }
+        Line before = LineBefore(n, p);
+        if (rows_ && n == 0 && MayDelete(0) && std::fabs(before.slope) > 5.0F && Metres(p) > 800 &&
+            W(p) < 8000) {
+            a_.EventList[0] = 0;
+            return 0;
+        }
+        const float att = std::fabs(before.slope * factor_);
+        table.EventAvgLoss[slot_][n] = att;
+        if (rows_) {
+            EventRowText::AppendAttenuation(row, att);
+        }
+        double xb = 0.0;
+        const bool prevClean = Clean(p, q, &xb) != 0;
+        float loss = 0.0F;
+        if (last) {
+            StoreRanges(n, before, std::min(p + ps_, kLastSample),
+                        std::min(p + 2 * ps_, kLastSample), p);
+        } else {
+            const int r = Pos(n + 1);
+            Line after = LineAfter(n, p, r, before);
+            double xa = 0.0;
+            const bool nextClean = Clean(r, p, &xa) != 0;
+            const bool lineMethod =
+                rows_ ? !Reflective(n)
+                      : (a_.EventKinds[n] == KindLossStep || a_.EventKinds[n] == KindGainStep);
+            if (lineMethod || (prevClean && nextClean)) {
+                loss = LineLoss(n, p, q, before, after);
+                lineFlag_ = true;
+                running_ = Mean(r - 9, r) + static_cast<int>((r - p) * xa * spacing_);
+                if (running_ > launch_) {
+                    running_ = (n == 0 ? launch_ : running_) - static_cast<int>(loss * 1000) -
+                               static_cast<int>((p - q) * spacing_ * xb);
+                }
+            } else {
+                loss = LevelLoss(n, p, q, r, prevClean, nextClean, xb, xa);
+            }
+            StoreRanges(n, before, after.start, after.end, p);
+            if (!PassesLossTests(n, p, loss, resume)) {
+                return resume;
+            }
+        }
+        table.EventLoss[slot_][n] = loss;
+        if (rows_) {
+            EventRowText::AppendLoss(row, loss, last, s_);
+        }
+        const bool hasReflectance = rows_ ? Reflective(n) : p != 0;
+        table.EventReflectance[slot_][n] = hasReflectance ? Reflectance(n, p) : 0.0F;
+        if (rows_) {
+            EventRowText::AppendReflectance(row, table.EventReflectance[slot_][n], Reflective(n),
+                                            s_);
+        }
+        const float cumulative = rows_ ? RowCumulative(n, p, att) : EditCumulative(n, p, att);
+        table.EventCumulativeLoss[slot_][n] = cumulative;
+        if (rows_) {
+            EventRowText::AppendCumulative(row, cumulative);
+        }
+        table.EventAvgLoss[slot_][n] = CorrectAttenuation(n, att);
+        FinalCumulative(n, last);
+        return n + 1;
+    }
+
+    void AssignTypes() {
+        auto& table = EventTable;
+        const float splitter = SplitterThresholdTable[std::min<int>(s_.SplitterLossIndex, 4)];
+        for (int n = 0; n < Count(); ++n) {
+            const float loss = table.EventLoss[slot_][n];
+            const int kind = a_.EventKinds[n];
+            EventTypeCode type = EventTypeCode::Down;
+            const bool splitterAllowed = rows_ || kind != KindGainStep;
+            if (s_.SplitterTyping == 1 && loss > splitter && splitterAllowed) {
+                type = EventTypeCode::Splitter;
+            } else if (Reflective(n)) {
+                type = EventTypeCode::Reflect;
+            } else if (rows_ ? loss < 0 : kind == KindGainStep) {
+                type = EventTypeCode::Up;
+            }
+            table.EventType[slot_][n] = type;
+        }
+        if (rows_) {
+            if (Count() != 0) {
+                table.EventCount[slot_] = static_cast<uint16_t>(Count());
+            }
+            // The kinds now follow the measured list, so a later edit re-measures each event
+            // with its own nature instead of pass A's candidate order.
+            for (int n = 0; n < Count(); ++n) {
+                a_.EventKinds[n] = Reflective(n)                   ? KindModerateRise
+                                   : table.EventLoss[slot_][n] < 0 ? KindGainStep
+                                                                   : KindLossStep;
+            }
+        }
+    }
+
+    TraceAnalyzer& a_;
+    const TraceSlot& w_;
+    const bool rows_;
+    const float factor_;
+    const int slot_;
+    const AnalysisSettings& s_;
+    double spacing_ = 1.0;
+    double typ_ = 0.35;
+    int pulseNs_ = 0;
+    int ps_ = 1;
+    int satEnd_ = 0;
+    double endDistance_ = 0.0;
+    double endMargin_ = 0.0;
+    int launch_ = 0;
+    int running_ = 0;
+    double lastEstimate_ = 0.0;
+    double firstValue_ = 0.0;
+    bool lineFlag_ = false;
+    bool reanchored_ = false;
+};
+
+// Takes the caller's list into the engine: positions masked (and for a re-measurement the flag
+// cleared), entries that do not ascend dropped with their marks.
+void AdoptList(TraceAnalyzer& engine, const EventPositionList& list, bool keepFlags) {
+    if (&list != &engine.EventList) {
+        engine.EventList = list;
+    }
+    engine.EventList[0] =
+        static_cast<uint16_t>(std::min<int>(engine.EventList[0], kMaxListedEvents));
+    int previous = -1;
+    for (int k = 1; k <= engine.EventList[0];) {
+        uint16_t& entry = engine.EventList[k];
+        if (!keepFlags) {
+            entry &= kPositionMask;
+        }
+        if (ListedPosition(entry) <= previous) {
+            engine.DeleteEvent(k - 1);
+            continue;
+        }
+        previous = ListedPosition(entry);
+        ++k;
+    }
+}
+
+bool PrepareMeasurement(TraceAnalyzer& engine, const uint16_t* samples, double spacing,
+                        int wavelengthCode, int rangeIndex, int pulseNs, int slot) {
+    if (samples == nullptr || !IsTraceSlot(slot) || !TraceAnalyzer::IsUsableSpacing(spacing)) {
+        return false;
+    }
+    std::copy(samples, samples + kTracePoints, engine.WorkTrace.begin());
+    engine.SampleSpacing = spacing;
+    engine.TraceRangeIndex = static_cast<int16_t>(std::clamp(rangeIndex, 0, 9));
+    engine.TracePulseNs = static_cast<int16_t>(std::clamp(pulseNs, 1, 20000));
+    engine.TraceWavelengthCode =
+        static_cast<int16_t>(IsWavelengthCode(wavelengthCode) ? wavelengthCode : 1);
+    EventTable.AnalysedWavelengthCode[slot] = engine.TraceWavelengthCode;
+    return true;
+}
+
+} // namespace
+
+int TraceAnalyzer::MeasureEventsWithRows(const uint16_t* samples, double spacing, float lossFactor,
+                                         const EventPositionList& list, int wavelengthCode,
+                                         int rangeIndex, int pulseNs, int slot) {
+    for (std::string& row : EventRows) {
+        row.clear();
+    }
+    if (!IsTraceSlot(slot)) {
+        return 0;
+    }
+    AdoptList(*this, list, true);
+    if (EventList[0] == 0) {
+        return 1;
+    }
+    if (!PrepareMeasurement(*this, samples, spacing, wavelengthCode, rangeIndex, pulseNs, slot)) {
+        return 0;
+    }
+    Measurement(*this, true, lossFactor, slot).Run(TracePulseNs);
+    return 1;
+}
+
+int TraceAnalyzer::MeasureEvents(const uint16_t* samples, double spacing, float lossFactor,
+                                 const EventPositionList& list, int wavelengthCode, int rangeIndex,
+                                 int pulseNs, int slot) {
+    if (!IsTraceSlot(slot)) {
+        return 0;
+    }
+    AdoptList(*this, list, false);
+    if (EventList[0] == 0) {
+        EventTable.EventCount[slot] = 0;
+        return 1;
+    }
+    if (!PrepareMeasurement(*this, samples, spacing, wavelengthCode, rangeIndex, pulseNs, slot)) {
+        EventTable.EventCount[slot] = 0;
+        return 0;
+    }
+    Measurement(*this, false, lossFactor, slot).Run(TracePulseNs);
+    return 1;
+}

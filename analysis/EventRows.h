@@ -1,0 +1,20 @@
+#pragma once
+
+#include "analysis/AnalysisSettings.h"
+
+#include <string>
+
+// The fixed-layout text row of one event in the event table: number, distance, attenuation,
+// loss, reflectance and cumulative loss, with dashes for values not shown and a star for values
+// over their threshold. The measurement appends the fields as it measures them.
+namespace EventRowText {
+
+void AppendNumberAndDistance(std::string& row, int index, double distanceKm);
+void AppendAttenuation(std::string& row, float attenuation);
+void AppendLoss(std::string& row, float loss, bool isLastEvent, const AnalysisSettings& settings);
+void AppendReflectance(std::string& row, float reflectance, bool reflective,
+                       const AnalysisSettings& settings);
+// An empty cumulative value (0) shows as dashes.
+void AppendCumulative(std::string& row, float cumulative);
+
+} // namespace EventRowText

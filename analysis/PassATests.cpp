@@ -1,0 +1,557 @@
+#include "analysis/TraceAnalyzer.h"
+#include "analysis/TraceWindow.h"
+#include "analysis/TypicalAttenuation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+constexpr int kPeakSearchLast = 16284;
+constexpr int kRingingFootMinimum = 150;
+constexpr int kRingingLookBack = 150;
+constexpr int kValidateLookAhead = 300;
+
+int ScanWindowFor(int rangeIndex) {
+    return (rangeIndex >= 3 && rangeIndex <= 7) ? 15 : 10;
+}
+
+// Walks alternately to local maxima and minima; calls visit(isMax, index) at each extreme. The
+// search for the next extreme starts at the index where the previous one was found.
+template <typename Next, typename Here, typename Visit>
+void WalkExtremes(int steps, Next next, Here here, Visit visit) {
+    bool wantMax = true;
+    int k = 0;
+    while (k < steps) {
+        const int a = next(k);
+        const int b = here(k);
+        if (wantMax ? a < b : a > b) {
+            visit(wantMax, k);
+            wantMax = !wantMax;
+            continue;
+        }
+        ++k;
+    }
+}
+
+} // namespace
+
+int TraceAnalyzer::EstimateNoise(int32_t* floor) {
+    const int b0 = WindowMean(15125, 16124);
+    const int b1 = WindowMean(14125, 15124);
+    const int b2 = WindowMean(13125, 14124);
+    int level = b0;
+    int start = 15380;
+    if (b1 < level) {
+        level = b1;
+        start = 14380;
+    }
+    if (b2 < level) {
+        level = b2;
+        start = 13380;
+    }
+    int64_t deviation = 0;
+    for (int i = start; i < start + 1000; ++i) {
+        deviation += std::abs(WorkTrace[i] - level);
+    }
+    if (floor != nullptr) {
+        *floor = level;
+    }
+    return static_cast<int>(deviation / 1000);
+}
+
+int TraceAnalyzer::PeakHeight(int pos, int32_t* peakPos) {
+    int best = 0;
+    int bestPos = pos;
+    if (pos >= 10 && pos <= kPeakSearchLast) {
+        const int base = WorkTrace[pos - 10];
+        for (int off = 0; off < 100; off += 5) {
+            const int height = BlockMean(WorkTrace, pos + off, 5) - base;
+            if (height > best) {
+                best = height;
+                bestPos = pos + off;
+            }
+        }
+    }
+    if (peakPos != nullptr) {
+        *peakPos = bestPos;
+    }
+    return best;
+}
+
+int TraceAnalyzer::IsMonotonicRise(int end, int start) {
+    if (end < 0 || start < 0 || end > kLastSample || start > kLastSample || end < start + 8) {
+        return 1;
+    }
+    for (int i = start; i < end; ++i) {
+        if (WorkTrace[i] > WorkTrace[i + 1] + 5) {
+            return 0;
+        }
+    }
+    for (int i = start; i < end && i + 3 <= kLastSample; i += 2) {
+        if (WorkTrace[i] + WorkTrace[i + 1] > WorkTrace[i + 2] + WorkTrace[i + 3]) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TraceAnalyzer::IsRingingFree(int pos) {
+    if (pos < 0 || pos > kLastSample) {
+        return 1;
+    }
+    int foot = pos;
+    while (foot > 0 && WorkTrace[foot - 1] < WorkTrace[foot]) {
+        --foot;
+    }
+    if (foot < kRingingFootMinimum) {
+        return 0;
+    }
+    int last = WorkTrace[foot];
+    int largest = 0;
+    int sumMax = 0;
+    int sumMin = 0;
+    int countMax = 0;
+    int countMin = 0;
+    WalkExtremes(
+        kRingingLookBack, [&](int k) { return static_cast<int>(WorkTrace[foot - k - 1]); },
+        [&](int k) { return static_cast<int>(WorkTrace[foot - k]); },
+        [&](bool isMax, int k) {
+            const int value = WorkTrace[foot - k];
+            const int swing = std::abs(last - value);
+            last = value;
+            largest = std::max(largest, swing);
+            if (isMax) {
+                sumMax += swing;
+                ++countMax;
+            } else {
+                sumMin += swing;
+                ++countMin;
+            }
+        });
+    const int meanMax = countMax > 0 ? sumMax / countMax : 0;
+    const int meanMin = countMin > 0 ? sumMin / countMin : 0;
+    int t = pos + 3;
+    while (t < 16000 && t + 3 <= kLastSample &&
+           WorkTrace[t + 2] + WorkTrace[t + 3] > WorkTrace[t] + WorkTrace[t + 1]) {
+        t += 2;
+    }
+    const int rise = (SampleAt(WorkTrace, t) + SampleAt(WorkTrace, t + 1)) / 2 - WorkTrace[pos];
+    const bool ringing = countMax > 2 && countMin > 2 && meanMax > 50 && meanMin > 50 &&
+                         (rise < meanMax + meanMin || rise < 2 * largest);
+    return ringing ? 0 : 1;
+}
+
+int TraceAnalyzer::ValidateReflection(int pos, int lowLevel, int highLevel) {
+    if (pos < 50 || pos > 15500) {
+        return 1;
+    }
+    int peak = WindowMean(pos - 1, pos + 1);
+    for (int i = 1; i < 100; ++i) {
+        peak = std::max(peak, WindowMean(pos + i - 1, pos + i + 1));
+    }
+    if (highLevel < peak + 3000 && peak > WorkTrace[pos] + 500) {
+        return 1;
+    }
+    const int pre = std::min(WindowMean(pos - 19, pos), WindowMean(pos - 49, pos - 30));
+    int height = peak - pre;
+    if (height > 2000) {
+        return 1;
+    }
+    if (pre < lowLevel) {
+        height = peak - WorkTrace[pos];
+    }
+    int t = std::max(pos - 100, 10);
+    while (t > 0 && WorkTrace[t - 1] < WorkTrace[t]) {
+        --t;
+    }
+    if (t < 2) {
+        return 0;
+    }
+    int last = WorkTrace[t];
+    int bigUp = 0;
+    int bigDown = 0;
+    WalkExtremes(
+        kValidateLookAhead, [&](int k) { return static_cast<int>(WorkTrace[t + k + 1]); },
+        [&](int k) { return static_cast<int>(WorkTrace[t + k]); },
+        [&](bool isMax, int k) {
+            const int value = WorkTrace[t + k];
+            const int d = std::abs(last - value);
+            last = value;
+            if (d > height / 2) {
+                (isMax ? bigUp : bigDown) += 1;
+            }
+        });
+    return (bigUp > 4 && bigDown > 3) ? 0 : 1;
+}
+
+int TraceAnalyzer::CutAtFibreEnd(int first, int count, const int32_t* list, int noiseFloor) {
+    if (first >= count) {
+        return first;
+    }
+    const double typ =
+        TypicalAttenuation[IsWavelengthCode(TraceWavelengthCode) ? TraceWavelengthCode : 1];
+    for (int i = std::max(first, 1); i < count; ++i) {
+        const int e = list[i];
+        const int p = list[i - 1];
+        if (e < 100 || WindowMean(e - 29, e) <= noiseFloor + 3000) {
+            return i;
+        }
+        double estimate = 0.0;
+        if (IsCleanSection(e, p, &estimate) != 0) {
+            continue;
+        }
+        const int n = e - p;
+        if (n <= 50) {
+            return i;
+        }
+        const int h = e - (2 * n) / 3;
+        int saturated = 0;
+        for (int j = h; j < h + n / 2; ++j) {
+            saturated += SampleAt(WorkTrace, j) >= TraceMax ? 1 : 0;
+        }
+        if (saturated >= 4) {
+            return i;
+        }
+        const int block = (n / 2) / 8;
+        std::array<int, 8> b{};
+        for (int k = 0; k < 8; ++k) {
+            b[k] = BlockMean(WorkTrace, h + k * block, block);
+        }
+        const int threshold = 2 * (static_cast<int>(typ * 7 * block * SampleSpacing) + 100);
+        if (b[0] - b[7] >= threshold) {
+            return i;
+        }
+        bool everyHalfFalls = true;
+        for (int k = 0; k < 4; ++k) {
+            everyHalfFalls = everyHalfFalls && b[k] - b[k + 4] >= threshold;
+        }
+        if (everyHalfFalls) {
+            return i;
+        }
+    }
+    return count;
+}
+
+namespace {
+
+// Geometry of one edge search, shared by the walk rules of LocateEventEdge.
+struct EdgeFrame {
+    int lo = 0;
+    int pk = 0;
+    int peak = 0;
+    int floor = 0;
+    int step = 20;
+};
+
+bool StepHasEnded(const TraceSlot& w, int n, int g, int jump) {
+    const int before = SampleAt(w, n - 1);
+    const int step = before - SampleAt(w, n - 2);
+    const bool flat = step < g || (g < 20 && step < 2 * g && before + 2 * g < w[n]);
+    const bool notJump = before < w[n] + jump || (before < w[n] && before < SampleAt(w, n + 1));
+    return flat && notJump;
+}
+
+// Height of the rising stretch that ends at n - 2, walked back while samples keep growing.
+int RiseTopBefore(const TraceSlot& w, int n) {
+    int j = n - 2;
+    while (j > 0 && w[j - 1] > w[j]) {
+        --j;
+    }
+    return w[std::max(j, 0)];
+}
+
+} // namespace
+
+int TraceAnalyzer::LocateEventEdge(int pos, int mode, int prevPos) {
+    const TraceSlot& w = WorkTrace;
+    const int window = ScanWindowFor(TraceRangeIndex);
+    EdgeFrame f;
+    f.lo = pos - window;
+    if (f.lo < 0 || pos > kLastSample) {
+        return pos;
+    }
+    f.lo = std::max(f.lo, prevPos + 8);
+    if (f.lo >= pos) {
+        return pos;
+    }
+    const int hi = std::min(pos + 2 * (window + 10) + (mode == 2 ? 50 : 0), kTracePoints);
+    f.pk = pos;
+    for (int i = pos; i < hi; ++i) {
+        if (w[i] > w[f.pk]) {
+            f.pk = i;
+        }
+    }
+    f.peak = w[f.pk];
+    int floorAt = f.lo;
+    for (int i = f.lo; i < hi; ++i) {
+        if (w[i] <= w[floorAt]) {
+            floorAt = i;
+        }
+    }
+    f.floor = w[floorAt];
+    if (mode != 1 && floorAt > f.pk && f.lo < f.pk) {
+        f.floor = *std::min_element(w.begin() + f.lo, w.begin() + f.pk);
+    }
+    const int rise = f.peak - f.floor;
+    int g = 20;
+    if (f.lo < f.pk) {
+        switch (mode) {
+        case 0:
+            g = rise / 100;
+            if (TraceRangeIndex == 0 && f.pk <= 199) {
+                for (int s = 0; s < 19 && f.pk + 1 <= kLastSample && w[f.pk + 1] > w[f.pk] + 200;
+                     ++s) {
+                    ++f.pk;
+                }
+                f.peak = w[f.pk];
+                int m = f.pk;
+                while (m > f.lo && w[m] >= (f.floor + f.peak) / 2) {
+                    --m;
+                }
+                g = ((f.peak - f.floor) / std::max(f.pk - m, 5)) / 2;
+            } else if (TraceRangeIndex == 0) {
+                g /= 2;
+            }
+            break;
+        case 2:
+        case 3: {
+            int64_t sum = 0;
+            for (int i = f.lo; i < f.pk; ++i) {
+                sum += std::abs(w[i + 1] - w[i]);
+            }
+            g = static_cast<int>(sum / (3 * (f.pk - f.lo)));
+            break;
+        }
+        case 4:
+        case 5:
+            g = 0;
+            break;
+        default:
+            g = 20;
+            break;
+        }
+        int smallest = 0;
+        for (int i = f.pk; i > f.lo; --i) {
+            const int up = w[i] - w[i - 1];
+            if (up > 0 && (smallest == 0 || up < smallest)) {
+                smallest = up;
+            }
+        }
+        g = std::max(g, 2 * smallest);
+        g = std::max(g, 2);
+        if (g > 200 && f.pk > 200) {
+            g = 200;
+        }
+    }
+    f.step = g;
+
+    auto walkBack = [&](int from, int lowest, const std::function<bool(int)>& stop) {
+        for (int n = from; n > lowest; --n) {
+            if (n - 2 < 0) {
+                return std::max(n - 1, 0);
+            }
+            if (stop(n)) {
+                return n - 1;
+            }
+        }
+        return lowest;
+    };
+    auto dipStops = [&](int n, int margin) {
+        return w[n - 1] < w[n - 2] && RiseTopBefore(w, n) > w[n - 1] + margin &&
+               w[n - 1] + rise / 3 < f.peak;
+    };
+
+    switch (mode) {
+    case 0:
+    case 2:
+        return walkBack(f.pk, f.lo, [&](int n) {
+            if (!StepHasEnded(w, n, g, 1000)) {
+                return false;
+            }
+            const int level = w[n - 1] - f.floor;
+            if (n <= 200 && level <= rise / 10) {
+                return true;
+            }
+            if (mode == 0) {
+                return w[n - 1] < f.floor + 600 || level <= rise / 5 || dipStops(n, 50);
+            }
+            if (w[n - 1] < f.floor + 200 && level <= rise / 10) {
+                return true;
+            }
+            return prevPos + 30 < f.lo ? dipStops(n, 20) : w[n - 1] < w[n - 2];
+        });
+    case 1: {
+        const int q1 = BlockMean(w, pos - 32, 16);
+        const int q2 = BlockMean(w, pos - 16, 16);
+        const int q3 = BlockMean(w, pos, 16);
+        int n = pos;
+        for (int i = pos; i < std::min(pos + 32, kTracePoints); ++i) {
+            if (w[i] > w[n]) {
+                n = i;
+            }
+        }
+        if (q2 + 200 < q3 || (q2 < q3 && q1 + 200 < q3)) {
+            return walkBack(n, std::max(pos - 40, 0), [&](int m) {
+                return StepHasEnded(w, m, g, 1000) && (w[m - 1] < f.floor + 1500 || dipStops(m, 5));
+            });
+        }
+        while (n < pos + 32 && n + 3 <= kLastSample) {
+            if (ClippedMean(w, n + 1, n + 3) < q3 && w[n + 2] >= w[n + 1]) {
+                break;
+            }
+            ++n;
+        }
+        return n;
+    }
+    case 3:
+        return walkBack(f.pk, f.lo, [&](int n) {
+            return StepHasEnded(w, n, g, 200) && w[n - 1] < f.floor + rise / 5;
+        });
+    case 4: {
+        std::array<int, 10> mean{};
+        for (int k = 0; k < 10; ++k) {
+            mean[k] = BlockMean(w, pos + 32 * k, 32);
+        }
+        for (int k = 0; k < 9; ++k) {
+            if ((mean[k] - mean[k + 1]) / (32.0 * SampleSpacing) < 0.1) {
+                return pos + 32 * k;
+            }
+        }
+        return pos + 288;
+    }
+    case 5:
+        return walkBack(pos, f.lo, [&](int n) {
+            return StepHasEnded(w, n, g, 1000) && (w[n - 1] < f.floor + 600 || dipStops(n, 50));
+        });
+    default:
+        return pos;
+    }
+}
+
+int TraceAnalyzer::CheckEchoCandidate(int32_t subPeaks[20], int32_t subCounts[2], int level,
+                                      int window, int windowStart, int pos) {
+    subCounts[0] = 0;
+    subCounts[1] = 0;
+    const int rangeFactor = TraceRangeIndex == 0   ? 8
+                            : TraceRangeIndex == 1 ? 4
+                            : TraceRangeIndex == 2 ? 2
+                                                   : 1;
+    if (pos < 8 * window || pos > 15784 || windowStart < 12 * window * rangeFactor ||
+        windowStart > 15784 || level < 3000) {
+        return 0;
+    }
+    const TraceSlot& w = WorkTrace;
+    // A tall plateau after the candidate marks a strong reflection whose group may hold
+    // secondary peaks; otherwise the rise must stand well clear of the noise before the window.
+    int longRuns = 0;
+    int shortRuns = 0;
+    for (int i = pos; i + 5 <= pos + 50; ++i) {
+        bool five = true;
+        bool three = true;
+        for (int j = 0; j < 5; ++j) {
+            five = five && w[i + j] > level + 5000;
+            three = three && (j >= 3 || w[i + j] > level + 5000);
+        }
+        longRuns += five ? 1 : 0;
+        shortRuns += three ? 1 : 0;
+    }
+    if (longRuns == 0 && shortRuns < 2) {
+        int after = 0;
+        for (int i = pos; i <= pos + 50; ++i) {
+            after = std::max(after, w[i] - level);
+        }
+        int before = 0;
+        for (int i = std::max(windowStart - 8 * window, 0); i < windowStart; ++i) {
+            before = std::max(before, w[i] - level);
+        }
+        if (after < 10 * before) {
+            return 0;
+        }
+    }
+    // Step threshold from the mean of the two tallest rising runs of the quiet window.
+    std::array<int, 2> tallest{};
+    const int quietStart = std::max(windowStart - 2 * window * rangeFactor, 1);
+    for (int i = quietStart; i < windowStart;) {
+        int j = i;
+        while (j < windowStart && w[j] > w[j - 1]) {
+            ++j;
+        }
+        const int height = w[j - 1] - w[i - 1];
+        if (height > tallest[1]) {
+            tallest[1] = height;
+            if (tallest[1] > tallest[0]) {
+                std::swap(tallest[0], tallest[1]);
+            }
+        }
+        i = j + 1;
+    }
+    const int stepThreshold = std::max((tallest[0] + tallest[1]) / 2, 300);
+
+    // Peaks standing twice the step threshold above the running base, refined to their foot.
+    auto collect = [&](int from, int to, int slot, int minAfter) {
+        int base = w[from];
+        int stored = 0;
+        int lastStored = -100;
+        for (int i = from + 1; i < to - 1 && stored < 10; ++i) {
+            base = std::min(base, static_cast<int>(w[i]));
+            const bool isPeak = w[i] >= w[i - 1] && w[i] > w[i + 1];
+            if (!isPeak || w[i] <= base + 2 * stepThreshold || base <= 4000) {
+                continue;
+            }
+            int foot = i;
+            while (foot > from && w[foot - 1] < w[foot] && w[i] - w[foot - 1] <= 500) {
+                --foot;
+            }
+            while (foot > from && w[foot - 1] < w[foot]) {
+                --foot;
+            }
+            const int target = w[foot] + (w[i] - w[foot]) / 100;
+            while (foot < i && w[foot] <= target) {
+                ++foot;
+            }
+            if (foot > minAfter && foot >= lastStored + 4) {
+                subPeaks[slot + stored] = foot;
+                lastStored = foot;
+                ++stored;
+            }
+            base = w[i];
+        }
+        return stored;
+    };
+    int beforeStart = std::max(pos - 6 * window, 1);
+    while (beforeStart + 1 < pos && w[beforeStart + 1] < w[beforeStart]) {
+        ++beforeStart;
+    }
+    subCounts[0] = 0;
+    {
+        const int found = collect(beforeStart, pos - 3, 0, -1);
+        subCounts[0] = found;
+    }
+    int reach = TracePulseNs < 10000   ? 100
+                : TracePulseNs < 20000 ? 150
+                : TraceRangeIndex == 9 ? 200
+                                       : 400;
+    while (reach < 600 && pos + reach + 10 <= kLastSample &&
+           BlockMean(w, pos + reach, 10) > level + 2000) {
+        reach += 10;
+    }
+    const int end = std::min(pos + reach, kLastSample);
+    int peakAt = pos;
+    for (int i = pos; i <= end; ++i) {
+        if (w[i] > w[peakAt]) {
+            peakAt = i;
+        }
+    }
+    const int halfWay = (w[peakAt] + level) / 2;
+    int tail = peakAt;
+    for (int i = peakAt; i <= end; ++i) {
+        if (w[i] > halfWay) {
+            tail = i;
+        }
+    }
+    subCounts[1] = collect(tail, end, 10, pos + 3 + 5 * rangeFactor);
+    return subCounts[0] + subCounts[1];
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "acquisition/TraceData.h"
+#include "analysis/AnalysisSettings.h"
+#include "analysis/EventTable.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Pass-A kind code of a candidate and, moved along with EventList, of every event.
+enum CandidateKind : int32_t {
+    KindModerateRise = 0,  // reflective, moderate rise that passed the ringing test
+    KindNearSaturated = 1, // reflective, levels ahead close to saturation
+    KindStrongRise = 2,    // reflective, strong rise two windows ahead
+    KindSteepRise = 3,     // reflective, rise of more than 5000 from the window before
+    KindLossStep = 4,      // non-reflective loss step
+    KindGainStep = 5,      // gain found by the slope test
+    KindEchoPeak = 9,      // secondary peak of a reflective group
+};
+
+inline constexpr bool IsReflectiveKind(int32_t kind) {
+    return kind >= 0 && kind <= 3;
+}
+
+inline constexpr int kCandidateCapacity = 100;
+inline constexpr int kLastSample = kTracePoints - 1;
+
+// Median of up to 200 values (the upper one for an even count); 0 for no values.
+int MedianOf(const uint16_t* values, int count);
+
+// The trace analysis engine: a private copy of one trace, the working arrays of both detection
+// passes, the candidate lists the driver merges, the final event list and the text rows of the
+// event table. One instance analyses one trace at a time on the UI thread.
+class TraceAnalyzer {
+public:
+    TraceAnalyzer();
+    TraceAnalyzer(const TraceAnalyzer&) = delete;
+    TraceAnalyzer& operator=(const TraceAnalyzer&) = delete;
+    ~TraceAnalyzer();
+
+    // Detection pass A. Returns 0 (and leaves no candidates) when the trace or spacing is unusable.
+    int AnalyzeTrace(const uint16_t* samples, double spacing, int rangeIndex, int pulseNs,
+                     int wavelengthCode, int collectCandidates);
+    // Detection pass B: fills EventList. Returns 0 when the trace or spacing is unusable.
+    int PrepareLongTrace(const uint16_t* samples, double spacing, int rangeIndex, int pulseNs);
+    void BuildDropTrace();
+    void TypicalDrop();
+    void SearchEventsLong();
+
+    // Event measurement into the EventTable row of slot; returns 0 when refused (bad slot,
+    // trace or spacing). The list may be the engine's own EventList.
+    int MeasureEventsWithRows(const uint16_t* samples, double spacing, float lossFactor,
+                              const EventPositionList& list, int wavelengthCode, int rangeIndex,
+                              int pulseNs, int slot);
+    int MeasureEvents(const uint16_t* samples, double spacing, float lossFactor,
+                      const EventPositionList& list, int wavelengthCode, int rangeIndex,
+                      int pulseNs, int slot);
+
+    // Shared numeric helpers over WorkTrace.
+    void FitLine(int first, int last);
+    void TraceMaximum();
+    int IsCleanSection(int endPos, int startPos, double* attenuationOut);
+    double DeviationScale(int startPos, int endPos);
+
+    // Pass-A candidate tests over WorkTrace.
+    int EstimateNoise(int32_t* floor);
+    int PeakHeight(int pos, int32_t* peakPos);
+    int IsMonotonicRise(int end, int start);
+    int IsRingingFree(int pos);
+    int ValidateReflection(int pos, int lowLevel, int highLevel);
+    int CutAtFibreEnd(int first, int count, const int32_t* list, int noiseFloor);
+    int LocateEventEdge(int pos, int mode, int prevPos);
+    int CheckEchoCandidate(int32_t subPeaks[20], int32_t subCounts[2], int level, int window,
+                           int windowStart, int pos);
+    void SearchEventsGeneral();
+
+    // Editing of EventList that keeps ManualMarks and EventKinds with their events. Insert
+    // returns the 0-based index of the new event, or -1 when the list is full or the position
+    // is already listed.
+    int InsertEvent(uint16_t entry, int32_t kind, int32_t mark);
+    bool DeleteEvent(int index);
+    void ClearEvents();
+
+    // Integer mean of WorkTrace over [first, last], clipped to the trace. Every window of the
+    // passes that may reach past either end goes through it.
+    int WindowMean(int first, int last) const;
+
+private:
+    std::unique_ptr<TraceSlot> workTraceStore_;
+    std::unique_ptr<TraceSlot> traceCopyStore_;
+    std::unique_ptr<std::array<int32_t, kTracePoints>> smoothedStore_;
+    std::unique_ptr<std::array<int32_t, kTracePoints>> dropStore_;
+
+public:
+    std::array<int32_t, kCandidateCapacity> CandidateKinds{}; // kinds of pass A's own list
+    double SampleSpacing = 1.0;
+    std::array<std::string, kMaxEvents> EventRows;
+    EventPositionList EventList{};
+    int16_t TraceWavelengthCode = 1;
+    int16_t TracePulseNs = 0;
+    int16_t TraceRangeIndex = 0;
+    int32_t PulseSamples = 1; // computed wide, kept within the trace
+    uint16_t TraceMax = 0;
+    int32_t TypicalDropLevel = 0;
+    // Pass B: the 9-point average, later its class maps. Held wide: a u16 trace does not fit
+    // a signed 16-bit average.
+    std::array<int32_t, kTracePoints>& SmoothedTrace;
+    std::array<int32_t, kTracePoints>& DropTrace;
+    TraceSlot& WorkTrace;
+    TraceSlot& TraceCopyB;
+    float FitIntercept = 0.0F;
+    float FitSlope = 0.0F;
+    std::array<uint16_t, kEventListSize> NearEndPeaks{};
+    uint16_t NoiseReachIndex = 0;
+    uint16_t NoiseEdgeIndex = 0;
+    uint32_t NoiseLevel = 0;
+    int32_t TrailingEventCount = 0;
+    uint16_t SignalEndIndex = 0;
+    int32_t AutoAnalysis = 1;
+    int32_t CollectCandidates = 0;
+    int32_t CandidateCountA = 0;
+    int32_t CandidateCountB = 0;
+    int32_t CandidateCountC = 0;
+    std::array<uint16_t, kEventListSize> CandidateListA{};
+    std::array<uint16_t, kEventListSize> CandidateListB{};
+    std::array<uint16_t, kEventListSize> CandidateListC{};
+    std::array<int32_t, kEventListSize> ManualMarks{}; // mark k belongs to event k + 1
+    std::array<int32_t, kEventListSize> EventKinds{};  // kind k belongs to event k + 1
+    int32_t FibreEndCut = 0;
+    AnalysisSettings Settings;
+
+    // Spacings outside this are refused: a loaded file may carry 0, NaN or nonsense.
+    static constexpr double kMinSpacing = 1e-3;
+    static constexpr double kMaxSpacing = 1000.0;
+    static bool IsUsableSpacing(double spacing);
+
+private:
+    bool LoadTrace(const uint16_t* samples, double spacing);
+};

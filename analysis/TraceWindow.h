@@ -1,0 +1,35 @@
+#pragma once
+
+#include "acquisition/TraceData.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// Small read helpers over a trace for the analysis passes. Indices are clamped to the trace so
+// windows near either end read the edge sample instead of memory past the array.
+inline int SampleAt(const TraceSlot& trace, int index) {
+    return trace[std::clamp(index, 0, kTracePoints - 1)];
+}
+
+// Integer mean of trace[first..last] clipped to the trace (first and last may come in any order).
+inline int ClippedMean(const TraceSlot& trace, int first, int last) {
+    if (first > last) {
+        std::swap(first, last);
+    }
+    first = std::clamp(first, 0, kTracePoints - 1);
+    last = std::clamp(last, 0, kTracePoints - 1);
+    int64_t sum = 0;
+    for (int i = first; i <= last; ++i) {
+        sum += trace[i];
+    }
+    return static_cast<int>(sum / (last - first + 1));
+}
+
+// Integer mean of the count samples starting at first.
+inline int BlockMean(const TraceSlot& trace, int first, int count) {
+    return ClippedMean(trace, first, first + std::max(count, 1) - 1);
+}
+
+inline uint16_t ClampToU16(int64_t value) {
+    return static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 65535));
+}
