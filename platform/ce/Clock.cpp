@@ -22,6 +22,10 @@ uint64_t Clock::NowUs() {
     return WaitCore::Get().NowUs();
 }
 
+int64_t Clock::UtcNowUs() {
+    return WaitCore::Get().UtcNowUs();
+}
+
 uint64_t Clock::ScheduleAt(uint64_t dueUs, Callback fn) {
     return WaitCore::Get().ScheduleAt(dueUs, std::move(fn));
 }

@@ -42,6 +42,9 @@ public:
 
     // Microseconds since the clock started.
     static uint64_t NowUs();
+    // The host's UTC time in microseconds since 1970; in virtual time the host's UTC time at the
+    // switch plus the virtual time, so local time moves with the virtual clock (LocalTime.h).
+    static int64_t UtcNowUs();
 
     // Runs `fn` once when the clock reaches `dueUs` (a due time already passed runs at the next
     // step): in real time on the clock's own thread, in virtual time on the driver thread.

@@ -250,13 +250,44 @@ bool WriteFileAtomic(const std::string& instrumentPath, std::span<const uint8_t>
     if (!MapOrFail(instrumentPath, &host, error)) {
         return false;
     }
+    return WriteHostFileAtomic(host, bytes, error);
+}
+
+bool WriteHostFileAtomic(const std::string& hostPath, std::span<const uint8_t> bytes,
+                         std::string* error) {
     return ReplaceAtomically(
-        host,
+        hostPath,
         [&](int fd, std::string* err) {
             return WriteAll(fd, bytes.data(), bytes.size()) ||
-                   SetErrno(err, "cannot write " + instrumentPath);
+                   SetErrno(err, "cannot write " + hostPath);
         },
         error);
+}
+
+bool ReadHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes) {
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bytes->clear();
+    char chunk[4096];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ReadFull(fd, chunk, sizeof chunk);
+        if (n < 0 || bytes->size() + static_cast<size_t>(n) > kMaxWholeFileBytes) {
+            ok = false;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes->insert(bytes->end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes->clear();
+    }
+    return ok;
 }
 
 void SetAtomicWriteFailureForTest(bool failBeforeRename) {

@@ -65,6 +65,10 @@ bool ReadWholeFile(const std::string& instrumentPath, std::vector<uint8_t>* byte
 // renamed over the target, and the folder synced. Every file the program rewrites goes here.
 bool WriteFileAtomic(const std::string& instrumentPath, std::span<const uint8_t> bytes,
                      std::string* error = nullptr);
+// The same for the platform's own files at host paths (the registry, the clock offset).
+bool WriteHostFileAtomic(const std::string& hostPath, std::span<const uint8_t> bytes,
+                         std::string* error = nullptr);
+bool ReadHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes);
 // Name prefix of those temporary files; listings skip them.
 inline constexpr std::string_view kTempFilePrefix = ".otdr-tmp-";
 // Test hook: while set, WriteFileAtomic fails just before the rename (as a crash there would).

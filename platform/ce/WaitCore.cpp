@@ -13,6 +13,11 @@ using SteadyClock = std::chrono::steady_clock;
 // How long the virtual clock waits for woken threads to block again before it moves anyway.
 constexpr auto kQuiescenceCap = std::chrono::seconds(2);
 
+int64_t HostUtcUs() {
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+}
+
 const SteadyClock::time_point& RealStart() {
     static const SteadyClock::time_point start = SteadyClock::now();
     return start;
@@ -332,6 +337,7 @@ void WaitCore::UseVirtualTime(bool on) {
     Lock lock(mu_);
     virtual_ = on;
     virtualNowUs_ = 0;
+    virtualUtcBaseUs_ = HostUtcUs();
     driver_ = on ? std::this_thread::get_id() : std::thread::id();
     // Due times of the other time base mean nothing here.
     timers_.clear();
@@ -354,6 +360,11 @@ void WaitCore::SetDriverThread() {
 uint64_t WaitCore::NowUs() {
     std::lock_guard<std::mutex> guard(mu_);
     return NowLocked();
+}
+
+int64_t WaitCore::UtcNowUs() {
+    std::lock_guard<std::mutex> guard(mu_);
+    return virtual_ ? virtualUtcBaseUs_ + static_cast<int64_t>(virtualNowUs_) : HostUtcUs();
 }
 
 uint64_t WaitCore::ScheduleAt(uint64_t dueUs, std::function<void()> fn) {

@@ -74,6 +74,7 @@ public:
     bool IsVirtual();
     void SetDriverThread();
     uint64_t NowUs();
+    int64_t UtcNowUs();
     uint64_t ScheduleAt(uint64_t dueUs, std::function<void()> fn);
     void Cancel(uint64_t id);
     uint64_t NextDeadlineUs();
@@ -113,6 +114,7 @@ private:
     std::condition_variable clockCv_;  // the real-time callback thread waits here
     bool virtual_ = false;
     uint64_t virtualNowUs_ = 0;
+    int64_t virtualUtcBaseUs_ = 0;
     std::thread::id driver_;
     int running_ = 0; // threads with ctx.counted set
     std::vector<ThreadCtx*> ctxs_;
