@@ -34,6 +34,10 @@ void Clock::Cancel(uint64_t id) {
     WaitCore::Get().Cancel(id);
 }
 
+void Clock::BlockingOutside() {
+    WaitCore::Get().BlockingOutside();
+}
+
 uint64_t Clock::NextDeadlineUs() {
     return WaitCore::Get().NextDeadlineUs();
 }

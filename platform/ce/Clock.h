@@ -57,6 +57,10 @@ public:
     // (the driver's own wait excepted). kNever when there is none.
     static uint64_t NextDeadlineUs();
 
+    // The calling thread is about to block outside this layer (a socket, a pipe): the virtual
+    // clock stops waiting for it to settle. The network helpers call this before they block.
+    static void BlockingOutside();
+
     // Virtual time, driver thread: waits until the other threads are quiescent, then moves to the
     // earlier of `limitUs` and the next deadline (never backwards), running what falls due, and
     // waits for quiescence again. With no deadline and `limitUs` kNever the clock stays.

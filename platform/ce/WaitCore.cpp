@@ -391,6 +391,12 @@ void WaitCore::Cancel(uint64_t id) {
     timerDue_.erase(it);
 }
 
+void WaitCore::BlockingOutside() {
+    ThreadCtx& ctx = CurrentCtx();
+    std::lock_guard<std::mutex> guard(mu_);
+    UncountLocked(ctx);
+}
+
 uint64_t WaitCore::NextDeadlineUs() {
     std::lock_guard<std::mutex> guard(mu_);
     return NextDeadlineLocked();

@@ -78,6 +78,7 @@ public:
     uint64_t ScheduleAt(uint64_t dueUs, std::function<void()> fn);
     void Cancel(uint64_t id);
     uint64_t NextDeadlineUs();
+    void BlockingOutside();
     uint64_t AdvanceToNextDeadline(uint64_t limitUs);
 
     // Called with the mutex held.
