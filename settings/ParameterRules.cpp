@@ -1,6 +1,7 @@
 #include "settings/ParameterRules.h"
 
 #include "acquisition/TraceData.h"
+#include "analysis/EventTable.h"
 #include "app/Globals.h"
 
 #include <algorithm>
@@ -380,6 +381,7 @@ ApplyOutcome ApplyTestSettings(const TestSettingsControls& controls, uint16_t ra
     for (TraceSlot& slot : TraceSamples) {
         slot.fill(0);
     }
+    EventTable.EventCount.fill(0);
     if (outcome.rangeChanged) {
         MetresPerSample = PointSpacing();
     }

@@ -181,9 +181,9 @@ ApplyOutcome ApplyToParameters(const TestSettingsControls& controls, const Apply
                                TestParameterSet& params);
 
 // Applies to the globals: `TestParameters`, then the trace reset that the new settings need
-// (current trace slot 0, every slot of `TraceSamples` zero) and `MetresPerSample` when the range
-// changed. The event counts and the trace-present flag are cleared by the caller, which owns
-// them.
+// (current trace slot 0, every slot of `TraceSamples` zero, the four event counts zero) and
+// `MetresPerSample` when the range changed. The trace-present flag belongs to the views and is
+// cleared by the caller.
 ApplyOutcome ApplyTestSettings(const TestSettingsControls& controls, uint16_t rangeAtOpen);
 
 // A number typed into an edit, read as the instrument does: at most 9 characters, the leading

@@ -1,6 +1,7 @@
 #include "settings/ParameterRules.h"
 
 #include "acquisition/TraceData.h"
+#include "analysis/EventTable.h"
 #include "app/Globals.h"
 
 #include <cmath>
@@ -509,11 +510,13 @@ TEST(EditNumbers, ReadAsTheInstrumentDoes) {
 
 TEST_F(ModuleGlobals, ApplyToGlobalsResetsTracesAndSpacing) {
     TraceSamples[2][100] = 1234;
+    EventTable.EventCount[3] = 7;
     CurrentTrace = 2;
     MetresPerSample = 0.0;
     ApplyTestSettings(TypicalControls(), 4);
     EXPECT_EQ(CurrentTrace, 0);
     EXPECT_EQ(TraceSamples[2][100], 0);
+    EXPECT_EQ(EventTable.EventCount[3], 0);
     EXPECT_DOUBLE_EQ(MetresPerSample, PointSpacing());
     EXPECT_EQ(TestParameters.RangeIndex, 5);
 }
