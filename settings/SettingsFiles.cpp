@@ -1,16 +1,15 @@
 #include "settings/SettingsFiles.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "acquisition/TraceData.h"
 #include "app/Globals.h"
 #include "platform/ce/File.h"
 #include "platform/ce/Text.h"
 #include "settings/ParameterRules.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
 
 namespace {
 
@@ -37,7 +36,9 @@ std::string ModuleSource =
     std::string();
 #endif
 
-bool ReadSettingsFile(const char* path, Bytes& bytes) { return ce::ReadWholeFile(path, &bytes); }
+bool ReadSettingsFile(const char* path, Bytes& bytes) {
+    return ce::ReadWholeFile(path, &bytes);
+}
 
 bool WriteSettingsFile(const char* path, const Bytes& bytes) {
     if (!ce::IsDirectory(kSettingsFolder) && !ce::CreateDirectory(kSettingsFolder)) {
@@ -54,8 +55,9 @@ void InstallDefaultModuleFile() {
     if (!in) {
         return;
     }
-    Bytes bytes;
-    std::copy_n(std::istreambuf_iterator<char>(in), kModuleAssetLimit, std::back_inserter(bytes));
+    Bytes bytes(kModuleAssetLimit);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
     // The copy is the instrument's factory file; a failure leaves the module as missing.
     WriteSettingsFile(kModuleFilePath, bytes);
 }
@@ -118,18 +120,20 @@ void FillRows(Table& table, double v) {
 }
 
 void LoadCalibrationTables() {
-    LoadTable(kLossTablePath, LossFactorTable, ParseLossTable, CheckLossTable,
-              [](auto& t) { FillRows(t, kNewLossFactor); }, SaveLossTable);
-    LoadTable(kWholeLengthTablePath, WholeLengthTable, ParseWholeLengthTable,
-              CheckWholeLengthTable, [](auto& t) { FillRows(t, kNewWholeLength); },
-              SaveWholeLengthTable);
-    LoadTable(kLengthTablePath, LengthCorrectionTable, ParseLengthTable, CheckLengthTable,
-              [](auto& t) {
-                  for (auto& range : t) {
-                      FillRows(range, kNewLengthCorrection);
-                  }
-              },
-              SaveLengthTable);
+    LoadTable(
+        kLossTablePath, LossFactorTable, ParseLossTable, CheckLossTable,
+        [](auto& t) { FillRows(t, kNewLossFactor); }, SaveLossTable);
+    LoadTable(
+        kWholeLengthTablePath, WholeLengthTable, ParseWholeLengthTable, CheckWholeLengthTable,
+        [](auto& t) { FillRows(t, kNewWholeLength); }, SaveWholeLengthTable);
+    LoadTable(
+        kLengthTablePath, LengthCorrectionTable, ParseLengthTable, CheckLengthTable,
+        [](auto& t) {
+            for (auto& range : t) {
+                FillRows(range, kNewLengthCorrection);
+            }
+        },
+        SaveLengthTable);
 }
 
 OpmCalibrationRecord OpmFromGlobals() {
@@ -167,7 +171,9 @@ void LoadElseSettings() {
     SaveElseSettings();
 }
 
-AlarmInfoRecord AlarmFromGlobals() { return {LightAlarmCount, LightAlarmLevels, LightAlarmTimes}; }
+AlarmInfoRecord AlarmFromGlobals() {
+    return {LightAlarmCount, LightAlarmLevels, LightAlarmTimes};
+}
 
 void AlarmToGlobals(const AlarmInfoRecord& a) {
     LightAlarmCount = a.Count;
@@ -202,10 +208,16 @@ TraceHeaderFieldSet ConvertHeader(const TraceHeaderFieldSet& in, Convert convert
     return out;
 }
 
-std::string ToGbk(const std::string& s) { return ce::Utf8ToGbk(s); }
-std::string FromGbk(const std::string& s) { return ce::GbkToUtf8(s); }
+std::string ToGbk(const std::string& s) {
+    return ce::Utf8ToGbk(s);
+}
+std::string FromGbk(const std::string& s) {
+    return ce::GbkToUtf8(s);
+}
 
-bool InTable(double value, const ValueRange& range) { return range.Contains(value); }
+bool InTable(double value, const ValueRange& range) {
+    return range.Contains(value);
+}
 
 } // namespace
 
@@ -271,9 +283,13 @@ int16_t DecideUiLanguage(int16_t ui, uint16_t languageSet) {
     }
 }
 
-void SetDefaultModuleFileSource(const std::string& hostPath) { ModuleSource = hostPath; }
+void SetDefaultModuleFileSource(const std::string& hostPath) {
+    ModuleSource = hostPath;
+}
 
-std::string DefaultModuleFileSource() { return ModuleSource; }
+std::string DefaultModuleFileSource() {
+    return ModuleSource;
+}
 
 SettingsLoadReport LoadAllSettings() {
     for (TraceSlot& slot : TraceSamples) {
@@ -301,7 +317,8 @@ bool SaveOtdrConfig() {
     if (TestParameters.EngineeringMode != 0) {
         return false;
     }
-    const bool ok = WriteSettingsFile(kOtdrConfigPath, SerializeOtdrConfig(OtdrConfigFromGlobals()));
+    const bool ok =
+        WriteSettingsFile(kOtdrConfigPath, SerializeOtdrConfig(OtdrConfigFromGlobals()));
     if (std::abs(static_cast<int64_t>(TraceHeaderFields.UserOffsetDistance)) >
         kUserOffsetDistanceLimit) {
         TraceHeaderFields.UserOffsetDistance = 0;
@@ -310,7 +327,9 @@ bool SaveOtdrConfig() {
     return ok;
 }
 
-bool SaveLossTable() { return WriteSettingsFile(kLossTablePath, SerializeLossTable(LossFactorTable)); }
+bool SaveLossTable() {
+    return WriteSettingsFile(kLossTablePath, SerializeLossTable(LossFactorTable));
+}
 
 bool SaveWholeLengthTable() {
     return WriteSettingsFile(kWholeLengthTablePath, SerializeWholeLengthTable(WholeLengthTable));
@@ -343,7 +362,8 @@ CalibrationResult StoreCalibrationValue(int kind, double value, uint16_t opmWave
     const uint16_t r = TestParameters.RangeIndex;
     const uint16_t p = TestParameters.PulseIndex;
     const bool cellOk = w < kWavelengthCodeCount && r < kRangeIndexCount && p < kPulseIndexCount;
-    const bool opmOk = opmWavelengthIndex < kOpmWavelengthCount && opmGainRange < kOpmGainRangeCount;
+    const bool opmOk =
+        opmWavelengthIndex < kOpmWavelengthCount && opmGainRange < kOpmGainRangeCount;
     constexpr ValueRange length{0.0, 100.0};
     constexpr ValueRange loss{0.5, 1.5};
     constexpr ValueRange opm{-100.0, 100.0};

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "settings/SettingsLayouts.h"
+
 #include <cstdint>
 #include <string>
-
-#include "settings/SettingsLayouts.h"
 
 // The settings and calibration files in "\Userflash\APP\": the start-up loader and the
 // writers. Memory is the master copy after the start: writers rewrite whole files (always

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "settings/SettingsLayouts.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string_view>
-
-#include "settings/SettingsLayouts.h"
 
 namespace {
 

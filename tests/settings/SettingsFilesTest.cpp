@@ -1,16 +1,15 @@
 #include "settings/SettingsFiles.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <functional>
-
 #include "acquisition/TraceData.h"
 #include "app/Globals.h"
 #include "platform/ce/File.h"
 #include "platform/ce/Paths.h"
 #include "settings/ParameterRules.h"
 #include "support/TestDataFolder.h"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -132,13 +131,13 @@ TEST_F(SettingsFiles, FirstStartWithoutFilesWritesEveryDefault) {
 
     const Bytes cfg = Read(kOtdrConfigPath);
     EXPECT_EQ(cfg, SerializeOtdrConfig(OtdrConfigFromGlobals()));
-    EXPECT_EQ(At<uint16_t>(cfg, 18), 1);    // mask
-    EXPECT_EQ(At<uint16_t>(cfg, 28), 6);    // pulse
-    EXPECT_EQ(At<uint16_t>(cfg, 78), 3);    // attenuation
-    EXPECT_EQ(At<uint16_t>(cfg, 84), 1);    // show events after a test
-    EXPECT_EQ(At<float>(cfg, 30), 1.468f);  // group index
-    EXPECT_EQ(At<int32_t>(cfg, 144), 2);    // manual record: average
-    EXPECT_EQ(At<uint16_t>(cfg, 152), 6);   // manual record pulse
+    EXPECT_EQ(At<uint16_t>(cfg, 18), 1);   // mask
+    EXPECT_EQ(At<uint16_t>(cfg, 28), 6);   // pulse
+    EXPECT_EQ(At<uint16_t>(cfg, 78), 3);   // attenuation
+    EXPECT_EQ(At<uint16_t>(cfg, 84), 1);   // show events after a test
+    EXPECT_EQ(At<float>(cfg, 30), 1.468f); // group index
+    EXPECT_EQ(At<int32_t>(cfg, 144), 2);   // manual record: average
+    EXPECT_EQ(At<uint16_t>(cfg, 152), 6);  // manual record pulse
     EXPECT_EQ(TestParameters.WavelengthCode, 1);
 
     const Bytes loss = Read(kLossTablePath);
@@ -205,8 +204,8 @@ TEST_F(SettingsFiles, ShortCorruptedAndMissingFilesGiveTheDefaults) {
     const std::vector<FormatCase> cases = {
         {"otdr.cfg short", kOtdrConfigPath, [] { return Truncated(ValidOtdrConfig(), 24); },
          [] {
-             EXPECT_EQ(TestParameters.RangeIndex, 7);  // read
-             EXPECT_EQ(TestParameters.PulseIndex, 6);  // built-in initial value
+             EXPECT_EQ(TestParameters.RangeIndex, 7); // read
+             EXPECT_EQ(TestParameters.PulseIndex, 6); // built-in initial value
              EXPECT_EQ(TestParameters.HelixFactor, 1.0);
          },
          false},
@@ -310,8 +309,7 @@ TEST_F(SettingsFiles, ShortCorruptedAndMissingFilesGiveTheDefaults) {
         {"ElseSet.cfg missing", kElseSettingsPath, [] { return Bytes{}; },
          [] { EXPECT_EQ(TestParameters.BiasVoltageCode, 550); }, true},
 
-        {"AlarmInfo.cfg short", kAlarmInfoPath,
-         [] { return Patched(Bytes(12, 0), 0, int32_t{3}); },
+        {"AlarmInfo.cfg short", kAlarmInfoPath, [] { return Patched(Bytes(12, 0), 0, int32_t{3}); },
          [] {
              EXPECT_EQ(LightAlarmCount, 3);
              EXPECT_EQ(LightAlarmLevels[2], 0);
@@ -562,8 +560,7 @@ TEST_F(SettingsFiles, CalibrationValuesByKind) {
         {-1, 1.0, CalibrationResult::Refused},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StoreCalibrationValue(c.kind, c.value, 2, 5), c.want)
-            << c.kind << " " << c.value;
+        EXPECT_EQ(StoreCalibrationValue(c.kind, c.value, 2, 5), c.want) << c.kind << " " << c.value;
     }
     EXPECT_EQ(LengthCorrectionTable[6][5][9], 100.0);
     EXPECT_EQ(At<double>(Read(kLengthTablePath), 8 * ((6 * 10 + 5) * 16 + 9)), 100.0);
