@@ -181,6 +181,31 @@ void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw) {
     }
 }
 
+// A reflection is a peak: the level rises within a pulse length of the event and falls back.
+// A candidate without one (a gainer's rise, a large loss) keeps its place but not the flag, so
+// it is measured as the loss or gain it is.
+void KeepFlagsOnPeaksOnly(TraceAnalyzer& engine, const TraceSlot& raw, int pulseNs,
+                          double spacing) {
+    constexpr int kPeakMargin = 300; // 0.3 dB above both sides
+    const int reach = std::clamp(static_cast<int>(pulseNs * 0.1 / spacing) + 10, 10, 2000);
+    for (int k = 1; k <= engine.EventList[0]; ++k) {
+        uint16_t& entry = engine.EventList[k];
+        if (!IsReflectiveEntry(entry)) {
+            continue;
+        }
+        const int p = ListedPosition(entry);
+        int top = 0;
+        for (int i = p; i <= p + reach; ++i) {
+            top = std::max(top, SampleAt(raw, i));
+        }
+        const int before = ClippedMean(raw, p - 10, p - 1);
+        const int after = ClippedMean(raw, p + reach + 1, p + 2 * reach);
+        if (top <= before + kPeakMargin || top <= after + kPeakMargin) {
+            entry &= kPositionMask;
+        }
+    }
+}
+
 } // namespace
 
 double AnalysisSpacing(uint16_t dataSource, int32_t loadedFileIsStandard, uint32_t fileSpacing,
@@ -347,6 +372,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         engine.PrepareLongTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs);
         MergeEventCandidates(engine, raw, request);
         FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
+        KeepFlagsOnPeaksOnly(engine, raw, request.PulseNs, request.Spacing);
         engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
                                      request.WavelengthCode, request.RangeIndex, request.PulseNs,
                                      slot);

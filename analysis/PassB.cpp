@@ -19,6 +19,8 @@ constexpr int kStrongRise = -10000;
 constexpr int kReflectiveDrop = 90000;
 constexpr int kMaxPassBEvents = 198;
 constexpr int kMaxEdges = 50;
+constexpr double kMetresPerPulseNs = 0.1; // one-way length of 1 ns of pulse in fibre
+constexpr int kReflectionRise = 500;      // 0.5 dB above the backscatter before
 
 } // namespace
 
@@ -363,9 +365,24 @@ private:
         }
     }
 
+    // A large drop at the event marks the fall after a reflection's peak, but a big loss step
+    // (a splitter) shows the same drop without any peak; only a level that rises above the
+    // backscatter before the event makes it reflective.
+    bool RisesAt(int p) const {
+        const int pulseSamples =
+            static_cast<int>(a_.TracePulseNs * kMetresPerPulseNs / a_.SampleSpacing);
+        const int reach = std::clamp(pulseSamples + 10, 10, kDropLag);
+        const int before = ClippedMean(w_, p - 10, p - 1);
+        int top = 0;
+        for (int i = p; i <= p + reach; ++i) {
+            top = std::max(top, SampleAt(w_, i));
+        }
+        return top > before + kReflectionRise;
+    }
+
     void FlagReflections() {
         for (int k = 1; k <= Count(); ++k) {
-            if (drop_[Pos(k)] > kReflectiveDrop) {
+            if (drop_[Pos(k)] > kReflectiveDrop && RisesAt(Pos(k))) {
                 a_.EventList[k] |= kReflectiveFlag;
             }
         }

@@ -112,15 +112,17 @@ int TraceAnalyzer::IsCleanSection(int endPos, int startPos, double* attenuationO
             return 0;
         }
     }
+    // The eight blocks tile the half span that the saturation count looked at, so they stay
+    // inside the section: blocks spread 2 L apart would reach a third of a span past endPos,
+    // into the next event's own loss. Blocks 0 and 7 then lie 7 L apart, blocks k and k + 2
+    // lie 2 L apart, and the estimates divide by those real distances.
     const int block = half / kCleanBlocks;
     std::array<int, kCleanBlocks> mean{};
     for (int k = 0; k < kCleanBlocks; ++k) {
-        const int first = begin + 2 * block * k;
+        const int first = begin + block * k;
         mean[k] = WindowMean(first, first + block - 1);
     }
-    // Blocks start 2 L apart, so the first and the last lie 14 L apart and blocks k and k + 2
-    // lie 4 L apart; the estimate divides by those real distances.
-    const double metresPerBlockStep = 2.0 * block * SampleSpacing;
+    const double metresPerBlockStep = block * SampleSpacing;
     const double estimate = (mean[0] - mean[7]) / (7.0 * metresPerBlockStep);
     if (attenuationOut != nullptr) {
         *attenuationOut = estimate;
