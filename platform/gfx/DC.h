@@ -2,12 +2,14 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Colour.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/PenBrush.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 namespace gfx {
 
@@ -40,6 +42,22 @@ enum : unsigned {
     BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM,
 };
 
+// DrawText formats. Vertical centring and bottom alignment apply to single-line text only, as
+// on the instrument; "&" is drawn as it stands (no mnemonic prefixes).
+enum : unsigned {
+    DT_TOP = 0x0,
+    DT_LEFT = 0x0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_VCENTER = 0x4,
+    DT_BOTTOM = 0x8,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+    DT_NOCLIP = 0x100,
+    DT_CALCRECT = 0x400,
+    DT_NOPREFIX = 0x800,
+};
+
 // The 3D colours DrawEdge uses (the instrument's default system colours).
 inline constexpr COLORREF kEdgeHighlight = RGB(255, 255, 255);
 inline constexpr COLORREF kEdgeLight = RGB(192, 192, 192);
@@ -70,7 +88,9 @@ public:
     Bitmap* SelectBitmap(Bitmap* bitmap);
     Pen SelectPen(const Pen& pen);
     Brush SelectBrush(const Brush& brush);
+    Font SelectFont(const Font& font);
     Bitmap* GetBitmap() const { return bitmap_; }
+    const Font& GetFont() const { return font_; }
     const Pen& GetPen() const { return pen_; }
     const Brush& GetBrush() const { return brush_; }
 
@@ -148,6 +168,21 @@ public:
     // black (a white-on-black mask of the same size as the source area).
     bool MaskBlt(int x, int y, int cx, int cy, const DC& src, int sx, int sy, const Bitmap& mask,
                  int mx, int my);
+    bool MaskBlt(int x, int y, int cx, int cy, const Bitmap& src, int sx, int sy,
+                 const Bitmap& mask, int mx, int my);
+
+    // Text in the selected font and text colour, UTF-8. TextOut places the top-left corner of
+    // the text's cell at (x, y); in OPAQUE mode the cell is first filled with the background
+    // colour. Glyphs are antialiased and blended over what is below.
+    bool TextOut(int x, int y, std::string_view text);
+    // Lays text out in the rectangle by `format` (DT_*); returns the height of the text. With
+    // DT_CALCRECT nothing is drawn and the rectangle's right and bottom are set to fit the text
+    // (its width is the longest line; with DT_WORDBREAK the lines are broken at the given
+    // width first). Line breaks are "\r\n" or "\n"; DT_SINGLELINE ignores them.
+    int DrawText(std::string_view text, Rect* rect, unsigned format);
+    int DrawText(std::string_view text, const Rect& rect, unsigned format);
+    Size GetTextExtent(std::string_view text) const { return font_.GetTextExtent(text); }
+    TextMetrics GetTextMetrics() const { return font_.GetTextMetrics(); }
 
 protected:
     // The clip in device coordinates: bitmap, system and page clips intersected.
@@ -171,12 +206,15 @@ private:
     void DrawPath(std::span<const Point> logical, bool close);
     void FillDeviceRect(const Rect& deviceRect, COLORREF colour);
     void FillInsideFrame(const Rect& deviceRect, int width, COLORREF colour);
+    void DrawGlyphRun(detail::FontInstance& font, int x, int y, std::u32string_view text,
+                      const Rect& clip);
     bool Transfer(const Rect& dst, const Bitmap& src, int sx, int sy, int scx, int scy,
                   uint32_t rop, const COLORREF* key);
 
     Bitmap* bitmap_ = nullptr;
     Pen pen_ = Pen(PS_SOLID, 1, RGB(0, 0, 0));
     Brush brush_ = Brush(RGB(255, 255, 255));
+    Font font_;
     COLORREF textColour_ = RGB(0, 0, 0);
     COLORREF bkColour_ = RGB(255, 255, 255);
     int bkMode_ = OPAQUE;

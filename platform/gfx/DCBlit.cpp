@@ -156,24 +156,31 @@ bool DC::TransparentBlt(int x, int y, int cx, int cy, const DC& src, int sx, int
 
 bool DC::MaskBlt(int x, int y, int cx, int cy, const DC& src, int sx, int sy, const Bitmap& mask,
                  int mx, int my) {
-    if (src.bitmap_ == nullptr || cx <= 0 || cy <= 0)
+    if (src.bitmap_ == nullptr)
         return false;
-    const Bitmap& from = *src.bitmap_;
+    return MaskBlt(x, y, cx, cy, *src.bitmap_, sx + src.origin_.x, sy + src.origin_.y, mask, mx,
+                   my);
+}
+
+bool DC::MaskBlt(int x, int y, int cx, int cy, const Bitmap& src, int sx, int sy,
+                 const Bitmap& mask, int mx, int my) {
+    if (cx <= 0 || cy <= 0)
+        return false;
     const Rect dst = Rect::FromSize(x + origin_.x, y + origin_.y, cx, cy);
-    const Rect visible = Intersection(dst, DeviceClip());
-    const int su = sx + src.origin_.x - dst.left, sv = sy + src.origin_.y - dst.top;
-    const int mu = mx - dst.left, mv = my - dst.top;
+    // Only what the source, the mask and the clip all cover: shift each into destination space.
+    Rect visible = Intersection(dst, DeviceClip());
+    Rect srcArea = src.Bounds();
+    srcArea.OffsetRect(dst.left - sx, dst.top - sy);
+    Rect maskArea = mask.Bounds();
+    maskArea.OffsetRect(dst.left - mx, dst.top - my);
+    visible = Intersection(Intersection(visible, srcArea), maskArea);
     for (int py = visible.top; py < visible.bottom; ++py) {
-        const int v = py + sv, w = py + mv;
-        if (v < 0 || v >= from.Height() || w < 0 || w >= mask.Height())
-            continue;
-        for (int px = visible.left; px < visible.right; ++px) {
-            const int u = px + su, m = px + mu;
-            if (u < 0 || u >= from.Width() || m < 0 || m >= mask.Width())
-                continue;
-            if (mask.Row(w)[m] != 0)
-                bitmap_->Row(py)[px] = from.Row(v)[u];
-        }
+        const uint32_t* s = src.Row(py - dst.top + sy);
+        const uint32_t* m = mask.Row(py - dst.top + my);
+        uint32_t* d = bitmap_->Row(py);
+        for (int px = visible.left; px < visible.right; ++px)
+            if (m[px - dst.left + mx] != 0)
+                d[px] = s[px - dst.left + sx];
     }
     return true;
 }
