@@ -78,7 +78,19 @@ inline constexpr COLORREF kEdgeDarkShadow = RGB(0, 0, 0);
 // pixel centres, leaving out the right and bottom edges (the pen outline covers them); the gaps
 // of dotted and dashed lines take the background colour in OPAQUE mode.
 //
-// A DC is a cheap value (a bitmap pointer plus state); copying one snapshots its state.
+// Lines step one pixel along the longer axis with the other coordinate rounded to the nearest
+// pixel; a tie goes towards the nearer end of the segment, so a segment lays the same pixels in
+// both directions and mirrored shapes stay symmetric. Pens wider than one pixel stamp a square
+// at each step, reaching (w - 1) / 2 pixels left/up and w / 2 right/down.
+//
+// A DC is a cheap value (a bitmap pointer plus state); copying one snapshots its state. A paint
+// composes off screen and copies once:
+//     gfx::MemoryDC buffer(width, height);
+//     buffer.FillSolidRect(client, gfx::RGB(10, 10, 10));
+//     gfx::Pen old = buffer.SelectPen(gfx::Pen(gfx::PS_SOLID, 1, gfx::RGB(0, 200, 0)));
+//     buffer.Polyline(points);
+//     buffer.SelectPen(old);
+//     dc.BitBlt(0, 0, width, height, buffer, 0, 0, gfx::SRCCOPY);
 class DC {
 public:
     DC() = default;
