@@ -19,6 +19,11 @@ inline constexpr double kDefaultGroupIndex = 1.468;
 inline constexpr double kFrontReflectanceDb = -45.0;
 inline constexpr double kOpenFaceReflectanceDb = -14.7;
 
+// Live light when no level is given, in counts at attenuation step 0: at the strongest
+// attenuation (the dark check's) it reads about 61000, far above the light threshold yet below
+// the all-ones word of a circuitry fault.
+inline constexpr double kDefaultLiveLightCounts = 6.0e6;
+
 enum class ElementKind {
     Section,   // a stretch of fibre
     Connector, // loss and reflectance

@@ -22,10 +22,6 @@ struct FibreFileError {
     std::string Message() const; // "line 3: ..." or the reason alone
 };
 
-// Light level a bare `live_light` line stands for: enough that the dark check reads far above
-// the light threshold, yet below the all-ones word of a circuitry fault.
-inline constexpr double kDefaultLiveLightCounts = 6.0e6;
-
 // Parses the text into `link`. On an error returns false, fills `error` and leaves `link` alone.
 bool ParseFibreText(std::string_view text, FibreLink& link, FibreFileError& error);
 

@@ -71,7 +71,8 @@ SynthesizedTrace SynthesizeTrace(const SynthesisRequest& r) {
     std::normal_distribution<double> noise(0.0, std::max(0.0, r.noiseRmsCounts));
     const double gain = AttenuationGain(r.attenuationStep);
     for (size_t i = 0; i < kSynthesizedPoints; ++i) {
-        double word = r.darkCounts + gain * response[i * sub];
+        const size_t at = i * sub;
+        double word = r.darkCounts + (at < response.size() ? gain * response[at] : 0.0);
         if (r.noiseRmsCounts > 0) {
             word += noise(rng);
         }

@@ -122,12 +122,12 @@ double ResponseReachNs(const FibreProfile& profile, double pulseNs, double tauNs
 
 std::vector<float> BuildResponse(const FibreProfile& profile, double pulseNs, double tauNs,
                                  const ResponseGrid& g) {
-    std::vector<float> out(g.count, 0.0f);
     const double reach = ResponseReachNs(profile, pulseNs, tauNs);
     if (g.count == 0 || reach < g.uStartNs) {
-        return out;
+        return {};
     }
     const size_t n = std::min(g.count, static_cast<size_t>((reach - g.uStartNs) / g.stepNs) + 2);
+    std::vector<float> out(n, 0.0f);
 
     std::vector<double> cells(n, 0.0);
     std::vector<double> diff(n + 1, 0.0);

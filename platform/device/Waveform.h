@@ -33,8 +33,9 @@ double ResponseReachNs(const FibreProfile& profile, double pulseNs, double tauNs
 
 // The noiseless response in counts (attenuation step 0, unit gain): the backscatter of a
 // rectangular pulse of `pulseNs`, the reflections as rectangles of the same length, then the
-// receiver filter. Linear in the number of samples: the backscatter integral over the pulse is a
-// difference of one prefix integral, the rectangles enter through a difference array.
+// receiver filter. Holds at most grid.count samples and ends where the signal has died out:
+// samples past its size are 0. Linear in the number of samples: the backscatter integral over the
+// pulse is a difference of one prefix integral, the rectangles enter through a difference array.
 std::vector<float> BuildResponse(const FibreProfile& profile, double pulseNs, double tauNs,
                                  const ResponseGrid& grid);
 
