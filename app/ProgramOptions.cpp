@@ -32,6 +32,28 @@ std::string ParseListen(const std::string& text, ProgramOptions& options) {
     return {};
 }
 
+std::string ParseSeed(const std::string& text, dev::BoardOptions& board) {
+    uint32_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return "--seed takes a whole number of 0..4294967295";
+    }
+    board.seed = seed;
+    return {};
+}
+
+std::string ParseNoise(const std::string& text, dev::BoardOptions& board) {
+    constexpr double kMaxNoiseCounts = 10000;
+    double counts = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), counts);
+    if (ec != std::errc() || end != text.data() + text.size() || !(counts >= 0) ||
+        counts > kMaxNoiseCounts) {
+        return "--noise takes counts of 0..10000";
+    }
+    board.noiseRmsCounts = counts;
+    return {};
+}
+
 } // namespace
 
 ProgramOptionsResult ParseProgramOptions(const std::vector<std::string>& args) {
@@ -74,6 +96,22 @@ ProgramOptionsResult ParseProgramOptions(const std::vector<std::string>& args) {
                     result.error = "--scale takes 1 or 2";
                 }
             }
+        } else if (arg == "--seed") {
+            if (value(text)) {
+                result.error = ParseSeed(text, o.board);
+            }
+        } else if (arg == "--noise") {
+            if (value(text)) {
+                result.error = ParseNoise(text, o.board);
+            }
+        } else if (arg == "--live-light") {
+            o.board.liveLight = true;
+        } else if (arg == "--no-fibre") {
+            o.board.noFibre = true;
+        } else if (arg == "--board-fault") {
+            if (value(text)) {
+                result.error = dev::ApplyBoardFault(text, o.board);
+            }
         } else {
             result.error = "unknown option '" + arg + "' (see --help)";
         }
@@ -95,7 +133,12 @@ std::string ProgramOptionsHelp() {
            "  --script FILE         run keys, taps, waits and screenshots from FILE, then exit\n"
            "  --screenshot FILE     write the screen as PNG at exit\n"
            "  --scale 1|2           window scale\n"
-           "  --help                this text\n";
+           "  --seed N              noise seed of the simulated board (default 1)\n"
+           "  --noise COUNTS        receiver noise per acquisition (default 8)\n"
+           "  --live-light          light in the fibre\n"
+           "  --no-fibre            nothing connected to the OTDR port\n"
+           "  --board-fault WORD    make the simulated board misbehave (repeatable):\n" +
+           dev::BoardFaultHelp() + "  --help                this text\n";
 }
 
 std::string DefaultDataDir() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device/BoardOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,13 +11,14 @@
 struct ProgramOptions {
     bool headless = false;
     bool virtualTime = false;
-    int scale = 1;                   // SDL window scale, 1 or 2
-    std::string dataDir;             // empty: $XDG_DATA_HOME/otdr
-    std::string fibreFile;           // empty: the built-in fibre
+    int scale = 1;         // SDL window scale, 1 or 2
+    std::string dataDir;   // empty: $XDG_DATA_HOME/otdr
+    std::string fibreFile; // empty: the built-in fibre
     std::string listenAddress = "127.0.0.1";
     std::optional<uint16_t> listenPort; // unset: the configured port
     std::string scriptFile;
     std::string screenshotFile;
+    dev::BoardOptions board; // simulated board: seed, noise, live light, no fibre, faults
     bool showHelp = false;
 };
 

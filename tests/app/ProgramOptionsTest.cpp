@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/ProgramOptions.h"
+
+#include <gtest/gtest.h>
 
 TEST(ProgramOptions, ParsesEveryOption) {
     auto r = ParseProgramOptions({"--headless", "--virtual-time", "--data", "/tmp/d", "--fibre",
@@ -35,9 +35,34 @@ TEST(ProgramOptions, ListenForms) {
 }
 
 TEST(ProgramOptions, RefusesBadInput) {
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"--data"}, {"--bogus"}, {"--listen", "a:70000"}, {"--listen", "a:x"},
-             {"--scale", "3"}}) {
+    for (auto args : std::vector<std::vector<std::string>>{{"--data"},
+                                                           {"--bogus"},
+                                                           {"--listen", "a:70000"},
+                                                           {"--listen", "a:x"},
+                                                           {"--scale", "3"}}) {
         EXPECT_NE(ParseProgramOptions(args).error, "") << args[0];
     }
+}
+
+TEST(ProgramOptions, BoardOptions) {
+    auto r = ParseProgramOptions({"--seed", "42", "--noise", "2.5", "--live-light", "--no-fibre",
+                                  "--board-fault", "done-late=300", "--board-fault",
+                                  "no-event=USER0_EVENT"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.board.seed, 42u);
+    EXPECT_EQ(r.options.board.noiseRmsCounts, 2.5);
+    EXPECT_TRUE(r.options.board.liveLight);
+    EXPECT_TRUE(r.options.board.noFibre);
+    EXPECT_EQ(r.options.board.faults.done, dev::DoneFault::Late);
+    EXPECT_EQ(r.options.board.faults.lateMs, 300u);
+    EXPECT_EQ(r.options.board.missingEvents.count("USER0_EVENT"), 1u);
+    for (auto args : std::vector<std::vector<std::string>>{{"--seed", "x"},
+                                                           {"--seed", "-1"},
+                                                           {"--noise", "-2"},
+                                                           {"--noise", "nan"},
+                                                           {"--board-fault", "bogus"},
+                                                           {"--board-fault"}}) {
+        EXPECT_NE(ParseProgramOptions(args).error, "") << args[0] << " " << args.back();
+    }
+    EXPECT_NE(ProgramOptionsHelp().find("done-never"), std::string::npos);
 }
