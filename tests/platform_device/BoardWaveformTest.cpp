@@ -1,3 +1,4 @@
+#include "platform/device/TraceSynthesizer.h"
 #include "support/FibreFixtures.h"
 #include "tests/platform_device/BoardHarness.h"
 #include "tests/platform_device/TraceMath.h"
@@ -212,6 +213,35 @@ TEST(BoardWaveform, SameSeedSameWords) {
     };
     EXPECT_EQ(words(5), words(5));
     EXPECT_NE(words(5), words(6));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BoardWaveform, SynthesizerMatchesTheBoardsWords) {
+    // With the launch on a word boundary (11 words), word 11 + i of one phase is trace point i.
+    dev::BoardOptions o = Noiseless();
+    o.launchDelayNs = 880;
+    const dev::FibreLink link = fixtures::MixedEvents();
+    BoardHarness h(link, o);
+    h.Program(kRange8Code, harness::kLaser1550 | 6, harness::ReceiverWithStep(1));
+    ASSERT_TRUE(h.Shot());
+    const std::vector<double> words = h.Bank(0, 11, 1200);
+
+    dev::SynthesisRequest r = fixtures::RequestFor(link, 1550, 160, kMetresPerWord);
+    r.noiseRmsCounts = 0;
+    r.attenuationStep = 1;
+    const dev::SynthesizedTrace t = dev::SynthesizeTrace(r);
+    int compared = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] - harness::kDark < 100) {
+            continue; // below 100 counts the words' rounding alone moves the level by 11
+        }
+        ASSERT_NEAR(t.samples[i], dev::LevelFromCounts(words[i] - harness::kDark), 12) << i;
+        ++compared;
+    }
+    EXPECT_GT(compared, 900);
 }
 
 } // namespace
