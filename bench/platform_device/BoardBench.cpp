@@ -1,8 +1,7 @@
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "platform/device/DevApi.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
