@@ -1,8 +1,8 @@
+#include "app/ProgramOptions.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "app/ProgramOptions.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
