@@ -1,10 +1,10 @@
 #include "files/SorBytes.h"
 
+#include "platform/ce/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#include "platform/ce/Text.h"
 
 void SorByteWriter::U16(uint16_t v) {
     out_.push_back(static_cast<uint8_t>(v));
@@ -199,8 +199,8 @@ uint16_t Crc16CcittFalse(std::span<const uint8_t> bytes) {
     for (; n >= kCrcSlices; n -= kCrcSlices, p += kCrcSlices) {
         crc = static_cast<uint16_t>(
             kCrcTables[7][p[0] ^ (crc >> 8)] ^ kCrcTables[6][p[1] ^ (crc & 0xFF)] ^
-            kCrcTables[5][p[2]] ^ kCrcTables[4][p[3]] ^ kCrcTables[3][p[4]] ^
-            kCrcTables[2][p[5]] ^ kCrcTables[1][p[6]] ^ kCrcTables[0][p[7]]);
+            kCrcTables[5][p[2]] ^ kCrcTables[4][p[3]] ^ kCrcTables[3][p[4]] ^ kCrcTables[2][p[5]] ^
+            kCrcTables[1][p[6]] ^ kCrcTables[0][p[7]]);
     }
     for (; n > 0; --n, ++p) {
         crc = static_cast<uint16_t>((crc << 8) ^ kCrcTables[0][((crc >> 8) ^ *p) & 0xFF]);

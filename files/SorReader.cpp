@@ -1,7 +1,7 @@
-#include <algorithm>
-
 #include "files/SorBytes.h"
 #include "files/SorRecord.h"
+
+#include <algorithm>
 
 // Every count read from a file is checked against the bytes that remain before anything is
 // allocated for it, and every block must lie inside the file: files come from other
@@ -303,8 +303,7 @@ int SorRecord::ReadHeaderQuickFromBytes(std::span<const uint8_t> bytes) {
         return -1;
     }
     const int entry = scratch.FindBlock(kSorBlockNames[kFxdParamsBlock]);
-    if (entry < 0 || !SeekToEntry(scratch, entry, in, bytes.size()) ||
-        !scratch.ReadFxdParams(in)) {
+    if (entry < 0 || !SeekToEntry(scratch, entry, in, bytes.size()) || !scratch.ReadFxdParams(in)) {
         return -1;
     }
     scratch.blockSize[kFxdParamsBlock] = scratch.map.entries[static_cast<size_t>(entry)].size;

@@ -61,8 +61,8 @@ int SorRecord::SetDefaults() {
     genParams.operatorName.clear();
     genParams.comment.clear();
 
-    supParams = SorSupParams{"SupParams", kOwnSupplierName, "", "       ", "", "       ",
-                             "V3.12",     ""};
+    supParams =
+        SorSupParams{"SupParams", kOwnSupplierName, "", "       ", "", "       ", "V3.12", ""};
 
     fxdParams = SorFxdParams{};
     fxdParams.id = "FxdParams";
@@ -147,8 +147,8 @@ uint32_t SorRecord::ComputeBlockSize(int block) const {
         const SorGenParams& g = genParams;
         return NarrowLength(g.id) + NarrowLength(g.cableId) + NarrowLength(g.fibreId) +
                NarrowLength(g.originatingLocation) + NarrowLength(g.terminatingLocation) +
-               NarrowLength(g.cableCode) + NarrowLength(g.operatorName) +
-               NarrowLength(g.comment) + kGenParamsFixedBytes;
+               NarrowLength(g.cableCode) + NarrowLength(g.operatorName) + NarrowLength(g.comment) +
+               kGenParamsFixedBytes;
     }
     case kSupParamsBlock: {
         const SorSupParams& s = supParams;
@@ -183,9 +183,9 @@ uint32_t SorRecord::ComputeBlockSize(int block) const {
     }
     case kProprietaryBlock:
         // A foreign block goes back out as the bytes it came with.
-        return NarrowLength(proprietary.id) +
-               (ownSupplier == 1 ? kOwnProprietaryBytes
-                                 : static_cast<uint32_t>(proprietary.raw.size()));
+        return NarrowLength(proprietary.id) + (ownSupplier == 1
+                                                   ? kOwnProprietaryBytes
+                                                   : static_cast<uint32_t>(proprietary.raw.size()));
     case kCksumBlock:
         return NarrowLength(cksum.id) + kCksumFixedBytes;
     default:

@@ -32,7 +32,7 @@ enum SorBlock : int {
 };
 
 inline constexpr std::array<const char*, kSorBlockCount> kSorBlockNames = {
-    "GenParams", "SupParams", "FxdParams", "KeyEvents",
+    "GenParams", "SupParams", "FxdParams",       "KeyEvents",
     "LnkParams", "DataPts",   "SpclProprietary", "Cksum"};
 
 struct SorMapEntry {
@@ -79,14 +79,14 @@ struct SorSupParams {
 
 struct SorFxdParams {
     std::string id;
-    uint32_t timeStamp = 0; // seconds since 1 January 1970
-    std::string distanceUnits; // 2 bytes fixed
+    uint32_t timeStamp = 0;            // seconds since 1 January 1970
+    std::string distanceUnits;         // 2 bytes fixed
     uint16_t actualWavelength = 13100; // 0.1 nm
     int32_t acquisitionOffset = 0;
     int32_t acquisitionOffsetDistance = 0;
     uint16_t pulseWidthCount = 1;
-    std::vector<uint16_t> pulseWidths;  // ns, one per pulse width
-    std::vector<uint32_t> dataSpacing;  // 100 ps per 10000 points, one per pulse width
+    std::vector<uint16_t> pulseWidths; // ns, one per pulse width
+    std::vector<uint32_t> dataSpacing; // 100 ps per 10000 points, one per pulse width
     std::vector<uint32_t> pointsPerPulse;
     uint32_t groupIndex = 146800; // x 100000
     uint16_t backscatterCoefficient = 800;
@@ -98,10 +98,10 @@ struct SorFxdParams {
     uint16_t noiseFloorLevel = 65535;
     uint16_t noiseFloorScale = 1000;
     uint16_t powerOffsetFirstPoint = 0;
-    uint16_t lossThreshold = 200;         // 0.001 dB
+    uint16_t lossThreshold = 200;          // 0.001 dB
     uint16_t reflectanceThreshold = 40000; // 0.001 dB
     uint16_t endOfFibreThreshold = 3000;   // 0.001 dB
-    std::string traceType; // 2 bytes fixed
+    std::string traceType;                 // 2 bytes fixed
     std::array<int32_t, 4> windowCoordinates{};
 };
 

@@ -1,7 +1,7 @@
-#include <limits>
-
 #include "files/SorBytes.h"
 #include "files/SorRecord.h"
+
+#include <limits>
 
 namespace {
 

@@ -1,77 +1,69 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <span>
 #include <vector>
 
-#include "files/SorBytes.h"
+#include "acquisition/TraceData.h"
+#include "analysis/EventTable.h"
+#include "files/LoadedTraceRecord.h"
 #include "files/SorRecord.h"
+#include "files/TraceFileMapping.h"
+#include "settings/ParameterRules.h"
+#include "settings/TestParameters.h"
+
+// One 16384-point trace with 20 events, in memory: the disk is not part of the figures.
 
 namespace {
 
 constexpr int kEvents = 20;
 
-std::vector<uint16_t> BenchTrace() {
-    std::vector<uint16_t> samples(16384);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<uint16_t>(40000 - i * 2 + (i % 7) * 13);
+void PrepareTrace() {
+    for (size_t i = 0; i < TraceSamples[0].size(); ++i) {
+        TraceSamples[0][i] = static_cast<uint16_t>(40000 - i * 2 + (i % 7) * 13);
     }
-    return samples;
+    ClearEventSlot(0);
+    EventTable.EventCount[0] = kEvents;
+    for (size_t i = 0; i < kEvents; ++i) {
+        EventTable.EventPosition[0][i] = static_cast<uint16_t>(300 + 800 * i);
+        EventTable.EventType[0][i] = i % 3 == 0 ? EventTypeCode::Reflect : EventTypeCode::Down;
+        EventTable.EventAvgLoss[0][i] = 0.19F;
+        EventTable.EventLoss[0][i] = 0.05F * static_cast<float>(i);
+        EventTable.EventReflectance[0][i] = i % 3 == 0 ? 45.0F : 0.0F;
+        EventTable.EventCumulativeLoss[0][i] = 0.3F * static_cast<float>(i);
+    }
 }
 
-void FillRecord(SorRecord& r, const std::vector<uint16_t>& samples) {
-    r.FreeArrays();
-    r.SetDefaults();
-    r.SetDataPoints(samples);
-    r.fxdParams.pulseWidths = {1000};
-    r.fxdParams.dataSpacing = {97929};
-    r.fxdParams.pointsPerPulse = {16384};
-    r.keyEvents.eventCount = kEvents;
-    r.AllocKeyEvents();
-    for (int i = 0; i < kEvents; ++i) {
-        SorKeyEvent& e = r.keyEvents.events[static_cast<size_t>(i)];
-        e.number = static_cast<uint16_t>(i + 1);
-        e.propagationTime = 5000u * static_cast<uint32_t>(i);
-        e.code = i + 1 == kEvents ? "1E9999" : "0F9999";
-        e.technique = "LS";
-    }
-    r.SelectBlocksForSave(kEvents);
-    r.ComputeBlockSizes();
+void FillAndWrite(SorRecord& record, std::vector<uint8_t>& file) {
+    record.FreeArrays();
+    record.SetDefaults();
+    record.SetDataPoints(TraceSamples[0]);
+    FillTraceFileRecords(record, 0, kWavelengthCode1550, 1700000000, {});
+    record.WriteToBytes(file);
 }
 
 void BM_SorWrite(benchmark::State& state) {
-    const std::vector<uint16_t> samples = BenchTrace();
+    PrepareTrace();
     SorRecord record;
     std::vector<uint8_t> file;
     for (auto _ : state) {
-        FillRecord(record, samples);
-        benchmark::DoNotOptimize(record.WriteToBytes(file));
+        FillAndWrite(record, file);
         benchmark::DoNotOptimize(file.data());
     }
 }
 BENCHMARK(BM_SorWrite);
 
 void BM_SorRead(benchmark::State& state) {
-    SorRecord source;
-    FillRecord(source, BenchTrace());
-    std::vector<uint8_t> file;
-    source.WriteToBytes(file);
+    PrepareTrace();
     SorRecord record;
+    std::vector<uint8_t> file;
+    FillAndWrite(record, file);
+    const std::span<const uint8_t> files[] = {file};
+    auto loaded = std::make_unique<LoadedTraceRecord>();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(record.ReadFromBytes(file));
+        benchmark::DoNotOptimize(LoadSorTraceSetFromBytes(files, record, *loaded));
     }
 }
 BENCHMARK(BM_SorRead);
 
 } // namespace
-namespace {
-void BM_Tmp_Crc(benchmark::State& state) {
-    std::vector<uint8_t> b(33000, 7);
-    for (auto _ : state) benchmark::DoNotOptimize(Crc16CcittFalse(b));
-}
-BENCHMARK(BM_Tmp_Crc);
-void BM_Tmp_Fill(benchmark::State& state) {
-    const std::vector<uint16_t> samples = BenchTrace();
-    SorRecord record;
-    for (auto _ : state) { FillRecord(record, samples); benchmark::DoNotOptimize(record.dataPts.scaleFactors.data()); }
-}
-BENCHMARK(BM_Tmp_Fill);
-}

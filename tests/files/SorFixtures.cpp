@@ -96,8 +96,8 @@ FixtureBlock ForeignSupParams(std::string_view supplier) {
 
 FixtureBlock ForeignFxdParams(const ForeignFileOptions& o) {
     const double spacingMetres = 2.0;
-    const uint32_t range = o.rangeTime != 0
-                               ? o.rangeTime
+    const uint32_t range = o.rangeTime >= 0
+                               ? static_cast<uint32_t>(o.rangeTime)
                                : FixtureTimeFromMetres(spacingMetres * o.points, o.groupIndex);
     FixtureBytes b;
     b.Text("FxdParams").U32(1700000000).Fixed(o.units, 2).U16(o.actualWavelength);

@@ -41,7 +41,7 @@ struct ForeignFileOptions {
     uint16_t actualWavelength = 1550; // nm, as some writers store it
     uint32_t groupIndex = 146850;
     uint32_t points = 8000;
-    uint32_t rangeTime = 0; // 100 ps; 0: 8000 points at 2 m
+    int64_t rangeTime = -1; // 100 ps; -1: the points at 2 m
     std::vector<uint16_t> pulseWidths = {100};
     std::string units = "mt";
     bool frontEventAtZero = true;

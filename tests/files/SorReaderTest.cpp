@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
+#include "SorFixtures.h"
 #include "files/SorBytes.h"
 #include "files/SorRecord.h"
-#include "SorFixtures.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -231,7 +230,11 @@ TEST(SorReaderTest, MalformedFilesAreRefusedWithoutTouchingTheRecord) {
 
     const std::vector<MalformedCase> cases = {
         {"block count 0", [&](auto& f) { PutLe16(f, mapCountAt, 0); }},
-        {"block count past the map", [&](auto& f) { PutLe16(f, mapCountAt, 20); f.resize(200); }},
+        {"block count past the map",
+         [&](auto& f) {
+             PutLe16(f, mapCountAt, 20);
+             f.resize(200);
+         }},
         {"block size overflows", [&](auto& f) { PutLe32(f, firstSizeAt, 0xFFFFFFFF); }},
         {"map size past the end", [&](auto& f) { PutLe32(f, 6, 0xFFFFFF00); }},
         {"pulse count beyond the bytes", [&](auto& f) { PutLe16(f, pulsesAt, 0xFFFF); }},

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "files/SorRecord.h"
+
 #include "SorFixtures.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -12,7 +12,8 @@ TEST(SorRecordTest, DefaultsListNineBlocksOfWhichFiveArePresent) {
     EXPECT_EQ(r.map.blockCount, 9);
     EXPECT_EQ(r.CountBlocks(), 5);
     for (int b = 0; b < kSorBlockCount; ++b) {
-        EXPECT_EQ(r.map.entries[static_cast<size_t>(b)].name, kSorBlockNames[static_cast<size_t>(b)]);
+        EXPECT_EQ(r.map.entries[static_cast<size_t>(b)].name,
+                  kSorBlockNames[static_cast<size_t>(b)]);
         EXPECT_EQ(r.blockSize[static_cast<size_t>(b)], 0u);
     }
     EXPECT_EQ(r.map.mapSize, 0u);

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "SorFixtures.h"
+#include "files/SorBytes.h"
+#include "files/SorRecord.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "files/SorBytes.h"
-#include "files/SorRecord.h"
-#include "SorFixtures.h"
 
 namespace {
 
@@ -42,8 +41,8 @@ TEST(SorWriterTest, MapOfSevenBlocksIs108BytesAndListsPresentBlocksInOrder) {
     }
     EXPECT_EQ(at, 108u);
     EXPECT_EQ(Bytes(file, 108, 10), std::string("GenParams\0", 10));
-    EXPECT_EQ(file.size(), 108u + r.blockSize[0] + r.blockSize[1] + r.blockSize[2] + 32788u +
-                               112u + 8u);
+    EXPECT_EQ(file.size(),
+              108u + r.blockSize[0] + r.blockSize[1] + r.blockSize[2] + 32788u + 112u + 8u);
 }
 
 TEST(SorWriterTest, FieldsLieAtTheirOffsets) {
