@@ -1,9 +1,3 @@
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <span>
-#include <vector>
-
 #include "acquisition/TraceData.h"
 #include "analysis/EventTable.h"
 #include "files/LoadedTraceRecord.h"
@@ -11,6 +5,11 @@
 #include "files/TraceFileMapping.h"
 #include "settings/ParameterRules.h"
 #include "settings/TestParameters.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <span>
+#include <vector>
 
 // One 16384-point trace with 20 events, in memory: the disk is not part of the figures.
 

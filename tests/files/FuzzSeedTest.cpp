@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "files/LoadedTraceRecord.h"
+#include "files/SorRecord.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <vector>
-
-#include "files/LoadedTraceRecord.h"
-#include "files/SorRecord.h"
 
 // The fuzzers start from these files; each must stay a file the readers accept, or the
 // fuzzers would start from nothing useful.

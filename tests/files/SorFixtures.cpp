@@ -192,6 +192,7 @@ SorRecord SavedStyleRecord(int events, std::string_view supplier) {
     r.fxdParams.dataSpacing = {97929};
     r.fxdParams.pointsPerPulse = {16384};
     r.fxdParams.groupIndex = 146850;
+    r.fxdParams.acquisitionRange = 1600000; // 32.7 km
     r.keyEvents.eventCount = static_cast<int16_t>(events);
     r.AllocKeyEvents();
     for (int i = 0; i < events; ++i) {

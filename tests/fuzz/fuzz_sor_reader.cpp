@@ -2,16 +2,16 @@
 // nothing may be read or written outside the buffers, a file that reads must write back and
 // read again, and a file that converts must apply.
 
+#include "files/LoadedTraceRecord.h"
+#include "files/SorRecord.h"
+#include "files/TraceFileMapping.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include "files/LoadedTraceRecord.h"
-#include "files/SorRecord.h"
-#include "files/TraceFileMapping.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
