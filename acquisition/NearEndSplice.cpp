@@ -1,0 +1,311 @@
+#include "acquisition/NearEndSplice.h"
+
+#include "acquisition/TestSteps.h"
+#include "app/Globals.h"
+#include "settings/ParameterRules.h"
+#include "settings/TestParameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kLastPoint = kTracePoints - 1;
+constexpr int kMatchHalfWindow = 30; // the two traces are matched over 60 points
+constexpr int kMatchWindow = 2 * kMatchHalfWindow;
+
+// Below this start the edge finder trusts the plateau scan as it is.
+constexpr int kEdgeFinderMinStart = 200;
+constexpr int kLevelJump = 500; // 0.5 dB between two 10-point means
+constexpr double kPlainSlopeLimit = 0.4;
+constexpr double kTailSlopeLimit = 0.35;
+constexpr int kTailStep = 160;
+constexpr int kResidueLevel = 215;
+
+constexpr int kPlateauScanFirst = 100;
+constexpr int kPlateauScanEnd = 10000;
+constexpr int kHalfScanEnd = 14000;
+constexpr int kScanStep = 3;
+constexpr int kSpliceDistance = 2000;
+constexpr int kPlateauCountFirst = 20;
+constexpr int kPlateauCountEnd = 800;
+constexpr int kPlateauCountMin = 100;
+constexpr int kMinSpliceEdge = 31;
+
+constexpr uint16_t kMinSplicePulse = 5;
+constexpr uint16_t kNarrowPulse = 6;  // 160 ns
+constexpr uint16_t kMediumPulse = 10; // 1000 ns
+constexpr uint16_t kCode1625 = 8;
+constexpr uint16_t kCode1650 = 9;
+
+bool IsModel(uint16_t model, std::initializer_list<uint16_t> codes) {
+    return std::find(codes.begin(), codes.end(), model) != codes.end();
+}
+
+TraceSlot& CurrentSlot() {
+    return TraceSamples[CurrentTrace < kTraceSlots ? CurrentTrace : 0];
+}
+
+int ClampIndex(int i) {
+    return std::clamp(i, 0, kLastPoint);
+}
+
+int MaxBefore(const TraceSlot& slot, int end) {
+    end = std::clamp(end, 0, kTracePoints);
+    return end == 0 ? 0 : *std::max_element(slot.begin(), slot.begin() + end);
+}
+
+int CountAtLeast(const TraceSlot& slot, int level) {
+    return static_cast<int>(std::count_if(slot.begin() + kPlateauCountFirst,
+                                          slot.begin() + kPlateauCountEnd,
+                                          [level](uint16_t v) { return v >= level; }));
+}
+
+// First index of the scan from `first` in steps of 3 below `end` where the 3-point mean falls
+// to `level`; `end` when it never does.
+int FirstFall(const TraceSlot& slot, int first, int end, int level) {
+    for (int i = first; i < end; i += kScanStep) {
+        if (SlotWindowMean(slot, i, 3) <= level) {
+            return i;
+        }
+    }
+    return end;
+}
+
+double Slope(int upper, int lower, double metres) {
+    return (upper - lower) / metres;
+}
+
+} // namespace
+
+int SlotWindowMean(const TraceSlot& slot, int first, int count) {
+    const int from = std::max(first, 0);
+    const int to = std::min(first + count, kTracePoints);
+    if (to <= from) {
+        return 0;
+    }
+    int64_t sum = 0;
+    for (int i = from; i < to; ++i) {
+        sum += slot[i];
+    }
+    return static_cast<int>(sum / (to - from));
+}
+
+int FindSaturationEdgeOn(const TraceSlot& slot, int start, double pulseNs, double metresPerSample) {
+    int i = start;
+    if (i < kEdgeFinderMinStart) {
+        return i;
+    }
+    if (!(metresPerSample > 0.0)) {
+        return ClampIndex(i);
+    }
+    // The pulse length in points: a fall within it is the pulse's own trailing edge.
+    const auto pulsePoints = static_cast<int>(pulseNs / metresPerSample * 0.1 + 0.5);
+    bool fell = false;
+    int lastFall = 0;
+    for (int k = -10; k < pulsePoints && i + k < kTracePoints; k += 10) {
+        const int a = SlotWindowMean(slot, i + k, 10);
+        const int b = SlotWindowMean(slot, i + k + 20, 10);
+        if (a > b + kLevelJump) {
+            fell = true;
+            lastFall = k;
+        } else if (b > a + kLevelJump) {
+            return ClampIndex(k >= 30 ? i : i + k - 30);
+        }
+    }
+    if (fell) {
+        i += lastFall + 35;
+    }
+    i = ClampIndex(i);
+
+    // Plain fibre before the edge: nothing more to refine.
+    const int p = SlotWindowMean(slot, i - 192, 16);
+    const int q = SlotWindowMean(slot, i - 96, 16);
+    const int r = SlotWindowMean(slot, i, 16);
+    const int m = MaxBefore(slot, i);
+    if (p < m - kLevelJump && q < m - kLevelJump && r < m - kLevelJump &&
+        Slope(p, q, 96 * metresPerSample) < kPlainSlopeLimit &&
+        Slope(q, r, 96 * metresPerSample) < kPlainSlopeLimit &&
+        Slope(p, r, 192 * metresPerSample) < kPlainSlopeLimit) {
+        return i;
+    }
+
+    // A tail that still falls faster than fibre: move past it.
+    const double span = kTailStep * metresPerSample;
+    const int t0 = SlotWindowMean(slot, i, 32);
+    const int t1 = SlotWindowMean(slot, i + kTailStep, 32);
+    const int t2 = SlotWindowMean(slot, i + 2 * kTailStep, 32);
+    const int t3 = SlotWindowMean(slot, i + 3 * kTailStep, 32);
+    if (Slope(t0, t1, span) > kTailSlopeLimit) {
+        if (Slope(t1, t2, span) < kTailSlopeLimit) {
+            i += kTailStep;
+        } else if (Slope(t2, t3, span) < kTailSlopeLimit) {
+            i += 2 * kTailStep;
+        } else {
+            i += 3 * kTailStep;
+        }
+    }
+    if (SlotWindowMean(slot, i - 30, 15) > kResidueLevel) {
+        i += 30;
+    }
+    return ClampIndex(i);
+}
+
+int FindSaturationEdge(AcquisitionEngine&, int start) {
+    return FindSaturationEdgeOn(
+        CurrentSlot(), start, PulseWidthNs[ClampPulse(TestParameters.PulseIndex)], MetresPerSample);
+}
+
+void SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
+    edge = std::clamp(edge, 0, kTracePoints);
+    const int a = SlotWindowMean(saved, edge - kMatchHalfWindow, kMatchWindow);
+    const int b = SlotWindowMean(slot, edge - kMatchHalfWindow, kMatchWindow);
+    for (int i = 0; i < edge; ++i) {
+        slot[i] = static_cast<uint16_t>(std::clamp(slot[i] - b + a, 0, 0xFFFF));
+    }
+    std::copy(saved.begin() + edge, saved.end(), slot.begin() + edge);
+}
+
+void SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
+    edge = std::clamp(edge, 0, kTracePoints);
+    const int a = SlotWindowMean(slot, edge - kMatchHalfWindow, kMatchWindow);
+    const int b = SlotWindowMean(saved, edge - kMatchHalfWindow, kMatchWindow);
+    for (int i = 0; i < edge; ++i) {
+        slot[i] = static_cast<uint16_t>(std::clamp(saved[i] + a - b, 0, 0xFFFF));
+    }
+}
+
+NearEndSettings NarrowPulseSettings(uint16_t rangeClass, uint16_t modelCode,
+                                    uint16_t wavelengthCode, uint16_t pulseIndex,
+                                    uint16_t attenuationIndex) {
+    const uint16_t upToMedium = std::min(pulseIndex, kMediumPulse);
+    if (rangeClass >= 4) {
+        return {std::min(pulseIndex, kNarrowPulse), 4};
+    }
+    if (rangeClass <= 2) {
+        if (IsModel(modelCode, {2208, 4208})) {
+            return {kNarrowPulse, 3};
+        }
+        return {upToMedium, static_cast<uint16_t>(attenuationIndex <= 1 ? 2 : 3)};
+    }
+    if (IsModel(modelCode, {1308, 1309})) {
+        return {kNarrowPulse, 4};
+    }
+    if (wavelengthCode == kCode1625 || wavelengthCode == kCode1650) {
+        return {upToMedium, 2};
+    }
+    if (pulseIndex > kNarrowPulse) {
+        return {kNarrowPulse, 3};
+    }
+    return {pulseIndex, attenuationIndex};
+}
+
+namespace {
+
+bool SpliceSkipped(uint16_t pulse, uint16_t attenuation) {
+    if (pulse < kMinSplicePulse) {
+        return true;
+    }
+    if (DynamicRangeClass < 4) {
+        if (attenuation >= 4 && !IsModel(ModelCode, {1308, 1309})) {
+            return true;
+        }
+        if (attenuation >= 3 && pulse <= kNarrowPulse) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Highest point of the narrow trace before the edge (from point 10, past the front connector).
+int NarrowPlateauLevel(const TraceSlot& slot, int edge) {
+    constexpr int kFirst = 10;
+    if (edge <= kFirst) {
+        return slot[kFirst];
+    }
+    return *std::max_element(slot.begin() + kFirst, slot.begin() + std::min(edge, kTracePoints));
+}
+
+// The second stage at 1625 / 1650 nm: the narrow trace may itself still be flat at the start.
+void SpliceLongWavelengthStage(AcquisitionEngine& engine, CycleMode mode, int maximum, int edge,
+                               uint16_t pulse) {
+    TraceSlot& slot = CurrentSlot();
+    if (CountAtLeast(slot, NarrowPlateauLevel(slot, edge)) <= kPlateauCountMin) {
+        return;
+    }
+    const int fall =
+        FirstFall(slot, kPlateauScanFirst, kPlateauScanEnd, static_cast<int>(0.98 * maximum));
+    const int secondEdge = FindSaturationEdge(engine, fall);
+    engine.SavedTrace = slot;
+    TestParameters.PulseIndex = std::min(pulse, kMediumPulse);
+    TestParameters.AttenuationIndex = 3;
+    if (RunCycle(engine, mode, 1)) {
+        SpliceNearEndAt(slot, engine.SavedTrace, secondEdge);
+    }
+}
+
+} // namespace
+
+void SpliceNearEnd(AcquisitionEngine& engine, CycleMode mode) {
+    const uint16_t pulse = TestParameters.PulseIndex;
+    const uint16_t attenuation = TestParameters.AttenuationIndex;
+    if (SpliceSkipped(pulse, attenuation)) {
+        return;
+    }
+    engine.TraceMaximum();
+    const int maximum = engine.TraceMax;
+    TraceSlot& slot = CurrentSlot();
+    if (CountAtLeast(slot, maximum) < kPlateauCountMin) {
+        return;
+    }
+    const int plateauEnd =
+        FirstFall(slot, kPlateauScanFirst, kPlateauScanEnd, static_cast<int>(0.98 * maximum));
+    const int edge = FindSaturationEdge(engine, plateauEnd);
+    const int halfFall = plateauEnd < kHalfScanEnd ? FirstFall(slot, plateauEnd, kHalfScanEnd,
+                                                               static_cast<int>(0.5 * maximum))
+                                                   : plateauEnd;
+    const bool wanted = halfFall > plateauEnd + kSpliceDistance;
+    if (wanted) {
+        engine.SavedTrace = slot;
+    }
+    const NearEndSettings narrow = NarrowPulseSettings(
+        DynamicRangeClass, ModelCode, TestParameters.WavelengthCode, pulse, attenuation);
+    TestParameters.PulseIndex = narrow.pulseIndex;
+    TestParameters.AttenuationIndex = narrow.attenuationIndex;
+    if (RunCycle(engine, mode, kAuxiliarySet)) {
+        if (wanted && edge >= kMinSpliceEdge) {
+            SpliceNearEndAt(slot, engine.SavedTrace, edge);
+        }
+        const uint16_t code = TestParameters.WavelengthCode;
+        if (DynamicRangeClass >= 3 && (code == kCode1625 || code == kCode1650)) {
+            SpliceLongWavelengthStage(engine, mode, maximum, edge, pulse);
+        }
+    }
+    TestParameters.PulseIndex = pulse;
+    TestParameters.AttenuationIndex = attenuation;
+}
+
+uint16_t MultimodeNearEnd(AcquisitionEngine& engine, CycleMode mode) {
+    const uint16_t attenuation = TestParameters.AttenuationIndex;
+    if (mode == CycleMode::Averaged) {
+        engine.TraceMaximum();
+    }
+    TraceSlot& slot = CurrentSlot();
+    engine.SavedTrace = slot;
+    TestParameters.AttenuationIndex = 2;
+    if (!RunCycle(engine, mode, 1)) {
+        TestParameters.AttenuationIndex = attenuation;
+        return 1;
+    }
+    const int level = static_cast<int>(0.97 * SlotWindowMean(slot, 200, 400));
+    int fall = 16000;
+    for (int i = 600; i < 16000; ++i) {
+        if (slot[i] <= level) {
+            fall = i;
+            break;
+        }
+    }
+    MetresPerSample = PointSpacing();
+    SpliceFarEndAt(slot, engine.SavedTrace, FindSaturationEdge(engine, fall));
+    return 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "acquisition/AcquisitionEngine.h"
+#include "acquisition/TraceData.h"
+
+#include <cstdint>
+
+// The near-end re-measurement: a wide pulse saturates the receiver on the first stretch of
+// fibre, so that stretch is measured again with a narrower pulse (or lower gain) and joined to
+// the trace where the wide trace leaves its plateau, after matching the two levels over 60
+// points. Windows that would reach outside the slot are cut at its ends.
+
+// Integer mean of the points first .. first + count - 1 that lie inside the slot (0 when none
+// does).
+int SlotWindowMean(const TraceSlot& slot, int first, int count);
+
+// Refines the end of the saturated near-end region found from `start`, on the current slot
+// with `MetresPerSample` and the current pulse width.
+int FindSaturationEdge(AcquisitionEngine& engine, int start);
+
+// The edge finder on a given trace, pulse width and point spacing.
+int FindSaturationEdgeOn(const TraceSlot& slot, int start, double pulseNs, double metresPerSample);
+
+// Joins at `edge`: the slot (the new, narrow-pulse trace) keeps points 0 .. edge - 1 moved to
+// the level of `saved`; points from `edge` on are taken from `saved`.
+void SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
+// Joins at `edge`: the slot (the new trace) keeps points from `edge` on; points 0 .. edge - 1
+// are taken from `saved`, moved to the level of the slot.
+void SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
+
+// The pulse and attenuation indices of the narrow-pulse pass.
+struct NearEndSettings {
+    uint16_t pulseIndex;
+    uint16_t attenuationIndex;
+};
+NearEndSettings NarrowPulseSettings(uint16_t rangeClass, uint16_t modelCode,
+                                    uint16_t wavelengthCode, uint16_t pulseIndex,
+                                    uint16_t attenuationIndex);
+
+// The general near-end pass after a normal cycle; leaves the pulse and attenuation indices as
+// it found them.
+void SpliceNearEnd(AcquisitionEngine& engine, CycleMode mode);
+
+// The multimode pass after the 500 ns cycle: the slot holds the narrow trace; the test's own
+// pulse is measured at attenuation index 2 and joined behind it. Returns 1.
+uint16_t MultimodeNearEnd(AcquisitionEngine& engine, CycleMode mode);

@@ -1,0 +1,235 @@
+#include "acquisition/TestSteps.h"
+#include "platform/device/Fibre.h"
+#include "tests/acquisition/AcquisitionHarness.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace {
+
+// The sections of plain fibre of a link: from and to (metres), attenuation at a wavelength.
+struct PlainStretch {
+    double fromM;
+    double toM;
+    double attenuationDbPerKm;
+};
+
+std::vector<PlainStretch> PlainStretches(const dev::FibreLink& link, int nm) {
+    std::vector<PlainStretch> out;
+    double at = 0;
+    for (const dev::FibreElement& e : link.elements) {
+        if (e.kind != dev::ElementKind::Section) {
+            continue;
+        }
+        out.push_back(
+            {at, at + e.section.lengthM,
+             dev::FibreBandValueAt(e.section.attenuationDbPerKm, nm, dev::BandRule::Attenuation)});
+        at += e.section.lengthM;
+    }
+    return out;
+}
+
+// Least-squares slope of the trace over points [from, to), in 0.001 dB per metre, which is
+// dB/km.
+double SlopeDbPerKm(const TraceSlot& slot, int from, int to, double metresPerPoint) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = to - from;
+    for (int i = from; i < to; ++i) {
+        const double x = i * metresPerPoint;
+        sx += x;
+        sy += slot[i];
+        sxx += x * x;
+        sxy += x * slot[i];
+    }
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+double Mean(const TraceSlot& slot, int from, int count) {
+    return std::accumulate(slot.begin() + from, slot.begin() + from + count, 0.0) / count;
+}
+
+struct Scenario {
+    const char* name;
+    dev::FibreLink link;
+    uint16_t moduleSlot; // 0: 1310 nm, 1: 1550 nm
+    int nm;
+};
+
+std::vector<Scenario> Scenarios() {
+    dev::FibreLink other;
+    other.Fibre(3500, {0.36, 0.22, 0.25})
+        .Connector(0.3, -50)
+        .Fibre(6500, {0.34, 0.20, 0.23})
+        .Splice(0.05)
+        .Fibre(3000, {0.36, 0.22, 0.25})
+        .End(-20);
+    return {{"default fibre, 1310 nm", dev::DefaultFibreLink(), 0, 1310},
+            {"default fibre, 1550 nm", dev::DefaultFibreLink(), 1, 1550},
+            {"13 km link, 1310 nm", other, 0, 1310},
+            {"13 km link, 1550 nm", other, 1, 1550}};
+}
+
+// An averaged test with a pulse wide enough to saturate the receiver near the instrument: the
+// near end is measured again with less gain and spliced in. The finished trace must show each
+// stretch of fibre with its attenuation, and the splice must not show as a step.
+TEST(AveragedTest, SlopeMatchesTheFibreAndTheNearEndSpliceLeavesNoStep) {
+    constexpr double kSlopeTolerance = 0.02; // dB/km
+    constexpr double kMaxStepDb = 0.3;
+    constexpr int kStepWindow = 30;
+    constexpr double kMarginM = 400; // pulse length, receiver tail and event dead zones
+    for (const Scenario& s : Scenarios()) {
+        SCOPED_TRACE(s.name);
+        AcquisitionHarness h(s.link);
+        TestParameters.MeasureMode = kModeAverage;
+        TestParameters.WavelengthMask = static_cast<uint16_t>(1U << s.moduleSlot);
+        TestParameters.RangeIndex = 6;  // 32 km
+        TestParameters.PulseIndex = 10; // 1000 ns: saturates at the lowest attenuation
+        TestParameters.AttenuationIndex = 0;
+        TestParameters.AverageCount = 8;
+        RecordingHost host;
+        OtdrTestControl control(*h.engine, host);
+        control.ToggleOtdrTest();
+        ASSERT_EQ(TestRunning, 1);
+
+        uint16_t result = kStepContinue;
+        int steps = 0;
+        while (result == kStepContinue && steps < 20) {
+            result = AveragedTestStep(*h.engine);
+            ++steps;
+        }
+        ASSERT_EQ(result, kStepDone);
+        EXPECT_EQ(steps, 8);
+        EXPECT_EQ(TestParameters.PulseIndex, 10) << "the test's pulse is back";
+        EXPECT_EQ(TestParameters.AttenuationIndex, 0) << "and its attenuation";
+
+        const TraceSlot& trace = TraceSamples[0];
+        const TraceSlot& wide = h.engine->SavedTrace;
+        // The splice point: from there on the trace is the wide-pulse trace itself.
+        int edge = kTracePoints;
+        while (edge > 0 && trace[edge - 1] == wide[edge - 1]) {
+            --edge;
+        }
+        ASSERT_GT(edge, 100) << "the near end was measured again";
+        ASSERT_LT(edge, 8000);
+
+        const double mps = MetresPerSample;
+        double expectedFall = 0;
+        for (const PlainStretch& p : PlainStretches(s.link, s.nm)) {
+            const int from = static_cast<int>((p.fromM + kMarginM) / mps);
+            const int to = static_cast<int>((p.toM - kMarginM) / mps);
+            if (to - from < 300) {
+                continue;
+            }
+            const double slope = -SlopeDbPerKm(trace, from, to, mps);
+            EXPECT_NEAR(slope, p.attenuationDbPerKm, kSlopeTolerance)
+                << "stretch " << p.fromM << ".." << p.toM << " m";
+            if (edge >= from && edge < to) {
+                expectedFall = p.attenuationDbPerKm * kStepWindow * mps;
+            }
+        }
+        const double before = Mean(trace, edge - kStepWindow, kStepWindow);
+        const double after = Mean(trace, edge, kStepWindow);
+        EXPECT_LT(std::fabs(before - after - expectedFall), kMaxStepDb * 1000)
+            << "splice at point " << edge;
+
+        control.ToggleOtdrTest();
+        EXPECT_EQ(TestRunning, 0);
+    }
+}
+
+// Multimode wavelengths with wide pulses: the near end comes from a 500 ns measurement, the rest
+// from the test's own pulse at a lower gain, joined where the wide trace has left its start.
+TEST(AveragedTest, MultimodePassJoinsTheNarrowNearEndWithoutAStep) {
+    constexpr double kMarginM = 500;
+    AcquisitionHarness h;
+    ModuleWavelengths = {kWavelengthCode850, kWavelengthCode1300, 0, 0};
+    h.Board().SetLaserWavelengths({1310, 1550, 850, 1300});
+    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.WavelengthMask = 0b10; // 1300 nm
+    TestParameters.RangeIndex = 7;
+    TestParameters.PulseIndex = 10;
+    TestParameters.AttenuationIndex = 0;
+    TestParameters.AverageCount = 6;
+    RecordingHost host;
+    OtdrTestControl control(*h.engine, host);
+    control.ToggleOtdrTest();
+    ASSERT_EQ(TestRunning, 1);
+    EXPECT_EQ(MultimodeReceiver, 1);
+    uint16_t result = kStepContinue;
+    for (int steps = 0; result == kStepContinue && steps < 20; ++steps) {
+        result = AveragedTestStep(*h.engine);
+    }
+    ASSERT_EQ(result, kStepDone);
+    EXPECT_EQ(TestParameters.PulseIndex, 10);
+
+    const TraceSlot& trace = TraceSamples[0];
+    const TraceSlot& narrow = h.engine->SavedTrace;
+    // Before the join the trace is the narrow trace moved by one offset.
+    const int offset = trace[50] - narrow[50];
+    int edge = 50;
+    while (edge < kTracePoints && trace[edge] - narrow[edge] == offset) {
+        ++edge;
+    }
+    ASSERT_GT(edge, 300);
+    ASSERT_LT(edge, 12000);
+    const double mps = MetresPerSample;
+    const dev::FibreLink link = dev::DefaultFibreLink();
+    double expectedFall = 0;
+    for (const PlainStretch& p : PlainStretches(link, 1300)) {
+        const int from = static_cast<int>((p.fromM + kMarginM) / mps);
+        const int to = static_cast<int>((p.toM - kMarginM) / mps);
+        EXPECT_NEAR(-SlopeDbPerKm(trace, from, to, mps), p.attenuationDbPerKm, 0.02)
+            << "stretch " << p.fromM << ".." << p.toM << " m";
+        if (edge >= from && edge < to) {
+            expectedFall = p.attenuationDbPerKm * 30 * mps;
+        }
+    }
+    const double step = Mean(trace, edge - 30, 30) - Mean(trace, edge, 30) - expectedFall;
+    EXPECT_LT(std::fabs(step), 300.0) << "join at point " << edge;
+}
+
+TEST(AveragedTest, LightInTheFibreEndsTheStep) {
+    AcquisitionHarness h;
+    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.RangeIndex = 8;
+    TestParameters.PulseIndex = 6;
+    ASSERT_EQ(h.engine->RunTestAcquisition(0), 1);
+    h.Board().SetLiveLight(true);
+    EXPECT_EQ(AveragedTestStep(*h.engine), kStepLight);
+    EXPECT_GT(h.engine->PrePulseLevel, 0xE000);
+}
+
+TEST(AveragedTest, ABoardThatStopsSignallingAbortsTheStep) {
+    dev::BoardOptions options;
+    options.faults.done = dev::DoneFault::FailAfter;
+    options.faults.failAfter = 6;
+    AcquisitionHarness h(dev::DefaultFibreLink(), options);
+    TestParameters.RangeIndex = 5; // 8 phases per cycle
+    TestParameters.PulseIndex = 4;
+    ASSERT_EQ(h.engine->RunTestAcquisition(0), 1);
+    TraceSamples[0].fill(321);
+    EXPECT_EQ(AveragedTestStep(*h.engine), kStepAbort);
+    EXPECT_EQ(TraceSamples[0][1000], 321) << "an incomplete cycle is not converted";
+}
+
+TEST(InterleavedTest, RealTimeStepsConvertEachCycleWithDivisorOne) {
+    AcquisitionHarness h;
+    TestParameters.MeasureMode = kModeRealTime;
+    TestParameters.RangeIndex = 6;
+    TestParameters.PulseIndex = 6;
+    TestParameters.AttenuationIndex = 1;
+    RecordingHost host;
+    OtdrTestControl control(*h.engine, host);
+    control.ToggleOtdrTest();
+    ASSERT_EQ(TestRunning, 1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(InterleavedTestStep(*h.engine), kStepContinue);
+    }
+    EXPECT_EQ(AccumulationCount, 0u) << "nothing is accumulated in real time";
+    EXPECT_GT(TraceSamples[0][500], 10000);
+    h.Board().SetLiveLight(true);
+    EXPECT_EQ(InterleavedTestStep(*h.engine), kInterleavedLight);
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "acquisition/NearEndSplice.h"
+
+#include "acquisition/TestSteps.h"
+#include "acquisition/TraceSaturation.h"
+#include "tests/acquisition/AcquisitionHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A trace of plain fibre: `start` level at point 0, falling `slope` per point.
+TraceSlot Fibre(int start, double slope) {
+    TraceSlot slot{};
+    for (int i = 0; i < kTracePoints; ++i) {
+        slot[i] = static_cast<uint16_t>(std::max(0.0, start - slope * i));
+    }
+    return slot;
+}
+
+// A saturated plateau up to `edge`, then plain fibre from 1.5 dB below it.
+TraceSlot Saturated(int edge, int plateau, double slope) {
+    TraceSlot slot{};
+    for (int i = 0; i < kTracePoints; ++i) {
+        slot[i] = static_cast<uint16_t>(
+            i < edge ? plateau : std::max(0.0, plateau - 1500 - slope * (i - edge)));
+    }
+    return slot;
+}
+
+TEST(NearEndSplice, WindowMeansStayInsideTheSlot) {
+    TraceSlot slot{};
+    slot.fill(10);
+    slot[0] = 100;
+    EXPECT_EQ(SlotWindowMean(slot, -30, 60), (100 + 29 * 10) / 30);
+    EXPECT_EQ(SlotWindowMean(slot, kTracePoints - 5, 60), 10);
+    EXPECT_EQ(SlotWindowMean(slot, kTracePoints + 10, 60), 0);
+    EXPECT_EQ(SlotWindowMean(slot, -100, 50), 0);
+}
+
+TEST(NearEndSplice, EdgeFinderTrustsAStartBelowTwoHundred) {
+    const TraceSlot slot = Saturated(1000, 24000, 0.4);
+    for (int start : {0, 20, 199}) {
+        EXPECT_EQ(FindSaturationEdgeOn(slot, start, 1000, 2.04), start);
+    }
+}
+
+TEST(NearEndSplice, EdgeFinderReturnsAnIndexInsideTheSlotFromAnyStart) {
+    const TraceSlot slot = Saturated(3000, 24000, 0.4);
+    for (int start : {200, 3000, 9999, 16000, 16383, 20000}) {
+        for (double spacing : {0.0319, 2.04, 163.0}) {
+            const int edge = FindSaturationEdgeOn(slot, start, 20000, spacing);
+            EXPECT_GE(edge, 0);
+            EXPECT_LT(edge, kTracePoints) << start << " " << spacing;
+        }
+    }
+    EXPECT_EQ(FindSaturationEdgeOn(slot, 500, 1000, 0.0), 500) << "no spacing: left as found";
+}
+
+TEST(NearEndSplice, EdgeOnPlainFibreIsKept) {
+    // Past the plateau the trace is plain fibre at 0.2 dB/km: the scan point is the edge.
+    const double spacing = 2.04;
+    const TraceSlot slot = Saturated(2000, 24000, 0.2 * spacing);
+    const int edge = FindSaturationEdgeOn(slot, 2300, 1000, spacing);
+    EXPECT_EQ(edge, 2300);
+}
+
+TEST(NearEndSplice, SplicesMatchTheLevelsOverSixtyPoints) {
+    TraceSlot narrow = Fibre(20000, 0.4);
+    const TraceSlot wide = Fibre(25000, 0.4);
+    SpliceNearEndAt(narrow, wide, 3000);
+    EXPECT_EQ(narrow[2999], wide[2999]);
+    EXPECT_EQ(narrow[100], wide[100]);
+    EXPECT_EQ(narrow[3000], wide[3000]);
+
+    TraceSlot far = Fibre(15000, 0.4);
+    const TraceSlot near = Fibre(21000, 0.4);
+    SpliceFarEndAt(far, near, 4000);
+    EXPECT_EQ(far[10], Fibre(15000, 0.4)[10]);
+    EXPECT_EQ(far[4000], Fibre(15000, 0.4)[4000]);
+
+    // Edges at the ends of the slot.
+    TraceSlot low = Fibre(100, 0.0);
+    SpliceNearEndAt(low, Fibre(30, 0.0), 0);
+    EXPECT_EQ(low[0], 30);
+    low = Fibre(100, 0.0);
+    SpliceNearEndAt(low, Fibre(30000, 0.0), kTracePoints + 5);
+    EXPECT_EQ(low[kTracePoints - 1], 30000);
+}
+
+TEST(NearEndSplice, SplicedLevelsStayWithinTheirUnits) {
+    TraceSlot narrow = Fibre(60000, 0.0);
+    SpliceNearEndAt(narrow, Fibre(65000, 0.0), 2000); // would pass 65535 unclamped
+    narrow[0] = 60000;
+    TraceSlot shifted = Fibre(60000, 0.0);
+    shifted[10] = 65000;
+    SpliceNearEndAt(shifted, Fibre(65000, 0.0), 2000);
+    EXPECT_EQ(shifted[10], 0xFFFF);
+    TraceSlot lowered = Fibre(5000, 0.0);
+    lowered[10] = 100;
+    SpliceNearEndAt(lowered, Fibre(1000, 0.0), 2000);
+    EXPECT_EQ(lowered[10], 0);
+}
+
+TEST(NearEndSplice, NarrowPulseSettingsByClassAndModel) {
+    struct Case {
+        uint16_t rangeClass;
+        uint16_t model;
+        uint16_t code;
+        uint16_t pulse;
+        uint16_t attenuation;
+        NearEndSettings want;
+    };
+    const Case cases[] = {
+        {4, 4221, 1, 10, 0, {6, 4}},  {4, 4221, 1, 5, 0, {5, 4}},   {2, 2208, 1, 12, 1, {6, 3}},
+        {1, 4208, 6, 8, 0, {6, 3}},   {0, 2001, 1, 12, 0, {10, 2}}, {2, 2001, 1, 8, 1, {8, 2}},
+        {2, 2001, 6, 9, 2, {9, 3}},   {3, 1308, 1, 12, 0, {6, 4}},  {3, 1309, 6, 5, 2, {6, 4}},
+        {3, 3001, 8, 13, 0, {10, 2}}, {3, 3001, 9, 7, 1, {7, 2}},   {3, 3001, 6, 9, 0, {6, 3}},
+        {3, 3001, 6, 6, 1, {6, 1}},
+    };
+    for (const Case& c : cases) {
+        const NearEndSettings got =
+            NarrowPulseSettings(c.rangeClass, c.model, c.code, c.pulse, c.attenuation);
+        EXPECT_EQ(got.pulseIndex, c.want.pulseIndex) << c.rangeClass << " " << c.model;
+        EXPECT_EQ(got.attenuationIndex, c.want.attenuationIndex) << c.rangeClass << " " << c.model;
+    }
+}
+
+TEST(NearEndSplice, NarrowPulsesAndUnsaturatedTracesAreLeftAlone) {
+    AcquisitionHarness h;
+    TestParameters.RangeIndex = 6;
+    TestParameters.AttenuationIndex = 0;
+    MetresPerSample = 2.04;
+    // Pulse index 4 never takes the near-end pass.
+    TestParameters.PulseIndex = 4;
+    TraceSamples[0] = Saturated(3000, 24000, 0.4);
+    h.Board().Log().Clear();
+    SpliceNearEnd(*h.engine, CycleMode::Averaged);
+    EXPECT_EQ(h.Board().Log().Size(), 0u) << "no acquisition";
+    EXPECT_EQ(TraceSamples[0], Saturated(3000, 24000, 0.4));
+    // Fewer than 100 points at the maximum: no saturation to mend.
+    TestParameters.PulseIndex = 10;
+    TraceSamples[0] = Saturated(90, 24000, 0.4);
+    SpliceNearEnd(*h.engine, CycleMode::Averaged);
+    EXPECT_EQ(h.Board().Log().Size(), 0u);
+    EXPECT_EQ(TraceSamples[0], Saturated(90, 24000, 0.4));
+    EXPECT_EQ(TestParameters.PulseIndex, 10);
+}
+
+TEST(PrePulseLevel, AveragesTheEndOfThePhaseReadOut) {
+    AcquisitionEngine engine;
+    AcquisitionHarness::ResetGlobals();
+    struct Case {
+        uint16_t range;
+        int first;
+        int count;
+    };
+    for (Case c :
+         {Case{0, 490, 16}, Case{3, 490, 16}, Case{4, 980, 32}, Case{5, 1960, 64},
+          Case{6, 3920, 128}, Case{7, 7840, 256}, Case{8, 15680, 512}, Case{9, 15680, 512}}) {
+        engine.RawSamples.fill(7);
+        std::fill(engine.RawSamples.begin() + c.first,
+                  engine.RawSamples.begin() + c.first + c.count, 57345);
+        TestParameters.RangeIndex = c.range;
+        EXPECT_EQ(PrePulseLevel(engine), 57345) << c.range;
+        engine.RawSamples[c.first] = 7;
+        EXPECT_LT(PrePulseLevel(engine), 57345) << c.range;
+    }
+}
+
+TEST(TraceSaturation, GradesTheStartOfTheTrace) {
+    struct Case {
+        const char* name;
+        uint16_t range;
+        int firstBelow; // first sample below 98 % of the maximum
+        uint16_t grade;
+    };
+    const Case cases[] = {
+        {"range 0 is always good", 0, 5000, 1},
+        {"plateau over the whole scan", 4, 5000, 2},
+        {"first low sample at 1000", 4, 1000, 1},
+        {"first low sample at 1001", 4, 1001, 2},
+        {"short plateau", 6, 250, 1},
+        {"no plateau", 6, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const TraceSlot slot = Saturated(c.firstBelow, 24000, 1.0);
+        EXPECT_EQ(CheckTraceSaturationOf(slot, c.range), c.grade) << c.name;
+    }
+}
+
+} // namespace
