@@ -1,31 +1,23 @@
 #include "platform/ui/Font.h"
 
-// Stand-in until the drawing library's fonts land: fixed 8 x 16 cells, nothing drawn.
 namespace ui {
-namespace {
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-} // namespace
 
 const Font* DefaultFont() {
-    return nullptr;
+    static const Font font; // the platform's default face and height
+    return &font;
 }
 
-Size GetTextExtent(const Font*, std::string_view text) {
-    int units = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80)
-            ++units;
-    }
-    return Size(units * kCellWidth, kCellHeight);
+Size GetTextExtent(const Font* font, std::string_view text) {
+    return (font ? font : DefaultFont())->GetTextExtent(text);
 }
 
-int GetFontHeight(const Font*) {
-    return kCellHeight;
+int GetFontHeight(const Font* font) {
+    return (font ? font : DefaultFont())->GetTextMetrics().height;
 }
 
-int DrawText(gfx::DC&, const Font*, std::string_view, Rect, UINT) {
-    return kCellHeight;
+int DrawText(gfx::DC& dc, const Font* font, std::string_view text, Rect rect, UINT format) {
+    dc.SelectFont(font ? *font : *DefaultFont());
+    return dc.DrawText(text, rect, format);
 }
 
 } // namespace ui

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "platform/gfx/DC.h"
+#include "platform/gfx/Font.h"
 #include "platform/ui/Types.h"
 
 #include <string_view>
-
-namespace gfx {
-class Font;
-}
 
 namespace ui {
 
@@ -24,14 +21,14 @@ int GetFontHeight(const Font* font);
 // single line, word break); returns the height of the text drawn.
 int DrawText(gfx::DC& dc, const Font* font, std::string_view text, Rect rect, UINT format);
 
-// DrawText flags, as the drawing library defines them.
-inline constexpr UINT kDtLeft = 0x0;
-inline constexpr UINT kDtCenter = 0x1;
-inline constexpr UINT kDtRight = 0x2;
-inline constexpr UINT kDtVCenter = 0x4;
-inline constexpr UINT kDtBottom = 0x8;
-inline constexpr UINT kDtWordBreak = 0x10;
-inline constexpr UINT kDtSingleLine = 0x20;
-inline constexpr UINT kDtNoPrefix = 0x800;
+// DrawText flags: the drawing library's.
+inline constexpr UINT kDtLeft = gfx::DT_LEFT;
+inline constexpr UINT kDtCenter = gfx::DT_CENTER;
+inline constexpr UINT kDtRight = gfx::DT_RIGHT;
+inline constexpr UINT kDtVCenter = gfx::DT_VCENTER;
+inline constexpr UINT kDtBottom = gfx::DT_BOTTOM;
+inline constexpr UINT kDtWordBreak = gfx::DT_WORDBREAK;
+inline constexpr UINT kDtSingleLine = gfx::DT_SINGLELINE;
+inline constexpr UINT kDtNoPrefix = gfx::DT_NOPREFIX;
 
 } // namespace ui

@@ -1,0 +1,144 @@
+#include "platform/display/Script.h"
+
+#include "platform/ce/Clock.h"
+#include "platform/display/Switches.h"
+#include "platform/ui/VirtualKeys.h"
+#include "support/UiHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace display;
+using Op = ScriptCommand::Op;
+
+namespace {
+
+TEST(ScriptParse, EveryCommandOfTheLanguage) {
+    ScriptParse p = ParseScript("# a comment\n"
+                                "key F14\n"
+                                "down F7\n"
+                                "\n"
+                                "up F7\n"
+                                "hold F7 45\n"
+                                "tap 320 240\n"
+                                "wait 1500\n"
+                                "idle\n"
+                                "usb in\n"
+                                "sd out\n"
+                                "power\n"
+                                "shot out/a.png\n"
+                                "dump state.txt\n"
+                                "key 5\n"
+                                "quit\n");
+    ASSERT_EQ(p.error, "");
+    struct Want {
+        Op op;
+        ui::UINT vk;
+        int a, b;
+        const char* path;
+        int line;
+    } want[] = {
+        {Op::Key, ui::VK_F14, 0, 0, "", 2},
+        {Op::Down, ui::VK_F7, 0, 0, "", 3},
+        {Op::Up, ui::VK_F7, 0, 0, "", 5},
+        {Op::Hold, ui::VK_F7, 45, 0, "", 6},
+        {Op::Tap, 0, 320, 240, "", 7},
+        {Op::Wait, 0, 1500, 0, "", 8},
+        {Op::Idle, 0, 0, 0, "", 9},
+        {Op::Usb, 0, 1, 0, "", 10},
+        {Op::Sd, 0, 0, 0, "", 11},
+        {Op::Power, 0, 0, 0, "", 12},
+        {Op::Shot, 0, 0, 0, "out/a.png", 13},
+        {Op::Dump, 0, 0, 0, "state.txt", 14},
+        {Op::Key, '5', 0, 0, "", 15},
+        {Op::Quit, 0, 0, 0, "", 16},
+    };
+    ASSERT_EQ(p.commands.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        const ScriptCommand& c = p.commands[i];
+        EXPECT_EQ(c.op, want[i].op) << i;
+        EXPECT_EQ(c.vk, want[i].vk) << i;
+        EXPECT_EQ(c.a, want[i].a) << i;
+        EXPECT_EQ(c.b, want[i].b) << i;
+        EXPECT_EQ(c.path, want[i].path) << i;
+        EXPECT_EQ(c.line, want[i].line) << i;
+    }
+}
+
+TEST(ScriptParse, ABadLineIsNamedByItsNumber) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"key F14\njump 3\n", "line 2: unknown command 'jump'"},
+        {"key F17", "line 1: unknown key 'F17'"},
+        {"key", "line 1: 'key' takes 1 argument"},
+        {"idle\n\nhold F7", "line 3: 'hold' takes 2 arguments"},
+        {"hold F7 -1", "line 1: bad repeat count '-1'"},
+        {"hold F7 4x", "line 1: bad repeat count '4x'"},
+        {"tap 640 10", "line 1: tap needs X in 0..639 and Y in 0..479"},
+        {"tap 10 480", "line 1: tap needs X in 0..639 and Y in 0..479"},
+        {"wait soon", "line 1: bad time 'soon'"},
+        {"usb maybe", "line 1: 'usb' takes in or out"},
+        {"quit now", "line 1: 'quit' takes 0 arguments"},
+        {"shot", "line 1: 'shot' takes 1 argument"},
+    };
+    for (const Case& c : cases) {
+        ScriptParse p = ParseScript(c.script);
+        EXPECT_EQ(p.error, c.error) << c.script;
+        EXPECT_TRUE(p.commands.empty()) << c.script;
+    }
+}
+
+// A window that logs what the script did to it.
+class Probe : public ui::Window {
+public:
+    std::vector<std::string> log;
+
+protected:
+    void OnKeyDown(ui::UINT vk, ui::UINT, ui::UINT flags) override {
+        log.push_back(std::string(flags & ui::KF_REPEAT ? "repeat " : "down ") +
+                      ui::VirtualKeyName(vk) + " @" + std::to_string(ce::GetTickCount()));
+    }
+    void OnKeyUp(ui::UINT vk, ui::UINT, ui::UINT) override {
+        log.push_back(std::string("up ") + ui::VirtualKeyName(vk));
+    }
+    void OnLButtonDown(ui::UINT, ui::Point p) override {
+        log.push_back("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+    }
+};
+
+TEST(ScriptRun, DrivesKeysTapsTimeSwitchesAndFiles) {
+    UiHarness h;
+    Probe probe;
+    probe.Create("", ui::WS_POPUP | ui::WS_VISIBLE, ui::Rect(0, 0, 640, 480), nullptr);
+    ResetSwitches();
+    std::vector<std::string> events;
+    SetUsbDiskHandler([&](bool in) { events.push_back(in ? "usb in" : "usb out"); });
+    SetPowerSwitchHandler([&] { events.push_back("power"); });
+    std::vector<std::string> files;
+    ScriptTarget target;
+    target.shot = [&](const std::string& p) {
+        files.push_back("shot " + p);
+        return true;
+    };
+    target.dump = [&](const std::string& p) {
+        files.push_back("dump " + p);
+        return p != "readonly/x";
+    };
+    ScriptParse p = ParseScript("wait 1000\nkey F14\nhold F7 3\ntap 10 20\nusb in\nusb in\n"
+                                "power\nshot a.png\ndump d.txt\ndump readonly/x\nkey F1\n");
+    ASSERT_EQ(p.error, "");
+    std::string failure = RunScript(p.commands, h.Driver(), target);
+    EXPECT_EQ(failure, "line 10: cannot write readonly/x");
+    std::vector<std::string> expected = {
+        "down F14 @1000",  "up F14",          "down F7 @1000", "repeat F7 @1500",
+        "repeat F7 @1550", "repeat F7 @1600", "up F7",         "tap 10 20",
+    };
+    EXPECT_EQ(probe.log, expected);
+    EXPECT_EQ(events, (std::vector<std::string>{"usb in", "power"})); // one event per change
+    EXPECT_EQ(files, (std::vector<std::string>{"shot a.png", "dump d.txt", "dump readonly/x"}));
+    EXPECT_TRUE(IsUsbDiskInserted());
+    ResetSwitches();
+}
+
+} // namespace
