@@ -80,6 +80,29 @@ TEST(AcquisitionSequence, PhaseDelayStepsThroughTheCycle) {
     EXPECT_EQ(h.engine->CycleComplete, 1);
 }
 
+TEST(AcquisitionSequence, ACycleAfterAnInterruptedOneStartsAtItsFirstPhase) {
+    AcquisitionHarness h;
+    TestParameters.RangeIndex = 3; // 32 phases
+    ASSERT_EQ(h.engine->RunTestAcquisition(0), 1);
+    dev::BoardFaults faults;
+    faults.done = dev::DoneFault::FailAfter;
+    faults.failAfter = h.Board().Acquisitions() + 5;
+    h.Board().SetFaults(faults);
+    EXPECT_FALSE(RunCycle(*h.engine, CycleMode::Averaged, 0));
+    EXPECT_EQ(h.engine->PhaseIndex, 5);
+    EXPECT_EQ(AccumulationCount, 0u);
+
+    h.Board().SetFaults({});
+    h.Board().Log().Clear();
+    ASSERT_TRUE(RunCycle(*h.engine, CycleMode::Averaged, 0));
+    EXPECT_EQ(h.Board().Log().WritesTo(reg::kStart).size(), 32u);
+    const std::vector<dev::BoardLogEntry> delays = h.Board().Log().WritesTo(reg::kPhaseDelay);
+    ASSERT_EQ(delays.size(), 33u);
+    EXPECT_EQ(delays[0].value, 120u) << "the phase delay is back at its start";
+    EXPECT_EQ(delays[1].value, 119u);
+    EXPECT_EQ(AccumulationCount, 64u);
+}
+
 TEST(AcquisitionSequence, DarkLevelAcquisitionMeasuresTheOffset) {
     AcquisitionHarness h;
     const uint32_t level = h.engine->RunSingleTest();

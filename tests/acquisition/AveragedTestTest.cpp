@@ -213,6 +213,34 @@ TEST(AveragedTest, ABoardThatStopsSignallingAbortsTheStep) {
     EXPECT_EQ(TraceSamples[0][1000], 321) << "an incomplete cycle is not converted";
 }
 
+TEST(InterleavedTest, RealTimeNearEndSpliceLeavesNoStep) {
+    AcquisitionHarness h;
+    TestParameters.MeasureMode = kModeRealTime;
+    TestParameters.WavelengthMask = 0b10;
+    TestParameters.RangeIndex = 6;
+    TestParameters.PulseIndex = 10;
+    TestParameters.AttenuationIndex = 0;
+    RecordingHost host;
+    OtdrTestControl control(*h.engine, host);
+    control.ToggleOtdrTest();
+    ASSERT_EQ(InterleavedTestStep(*h.engine), kStepContinue);
+    ASSERT_EQ(InterleavedTestStep(*h.engine), kStepContinue);
+    const TraceSlot& trace = TraceSamples[0];
+    const TraceSlot& wide = h.engine->SavedTrace;
+    int edge = kTracePoints;
+    while (edge > 0 && trace[edge - 1] == wide[edge - 1]) {
+        --edge;
+    }
+    ASSERT_GT(edge, 100);
+    ASSERT_LT(edge, 8000);
+    // One acquisition per point: noise of a single shot, so the means are taken wider.
+    const double fall = 0.19 * 60 * MetresPerSample;
+    const double step = Mean(trace, edge - 60, 60) - Mean(trace, edge, 60) - fall;
+    EXPECT_LT(std::fabs(step), 300.0) << "splice at point " << edge;
+    EXPECT_EQ(TestParameters.PulseIndex, 10);
+    EXPECT_EQ(TestParameters.AttenuationIndex, 0);
+}
+
 TEST(InterleavedTest, RealTimeStepsConvertEachCycleWithDivisorOne) {
     AcquisitionHarness h;
     TestParameters.MeasureMode = kModeRealTime;
