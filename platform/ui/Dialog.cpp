@@ -217,8 +217,13 @@ void Dialog::EndDialog(int result) {
     UI_ASSERT_THREAD();
     result_ = result;
     ended_ = true;
-    if (IsCreated())
+    if (IsCreated()) {
         ShowWindow(SW_HIDE);
+        // Wakes the modal loop, which only looks at the flag after a message: EndDialog may
+        // come from outside any message (a timer callback of the clock, a driver).
+        if (modal_)
+            PostMessage(WM_NULL);
+    }
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {
