@@ -367,3 +367,79 @@ TEST(Shell, TaskBarCursorAndInputPanelStandIns) {
 }
 
 } // namespace
+
+namespace {
+
+// An owner-drawn button as the skinned buttons are: it draws itself from the state it is given.
+class FaceButton : public Button {
+public:
+    std::vector<UINT> states;
+    void DrawItem(DRAWITEMSTRUCT* dis) override {
+        states.push_back(dis->itemState);
+        dis->pDC->FillSolidRect(dis->rcItem, (dis->itemState & ODS_SELECTED) ? RGB(255, 200, 0)
+                                                                             : RGB(0, 47, 108));
+    }
+};
+
+TEST(Button, OwnerDrawnButtonsPaintPressedAndReleased) {
+    UiHarness h;
+    static constexpr ControlSpec kKeys[] = {
+        {ControlKind::Button, 1011, ui::Rect::FromSize(541, 31, 98, 87), WS_VISIBLE | BS_OWNERDRAW,
+         "Test"},
+    };
+    static constexpr DialogTemplate kLayout{ui::Rect(0, 0, 640, 480), WS_POPUP | WS_VISIBLE, kKeys};
+    struct Main : Dialog {
+        Main() : Dialog(kLayout) {}
+        FaceButton key;
+        int clicks = 0;
+        void DoDataExchange(DataExchange* dx) override { DDX_Control(dx, 1011, key); }
+        bool OnInitDialog() override {
+            MapClicked(1011, [this] { ++clicks; });
+            return Dialog::OnInitDialog();
+        }
+    } main;
+    main.Create();
+    h.Idle();
+    EXPECT_EQ(h.Pixel(590, 70), RGB(0, 47, 108));
+    h.StylusDown(590, 70);
+    EXPECT_EQ(h.Pixel(590, 70), RGB(255, 200, 0));
+    EXPECT_TRUE(main.key.states.back() & ODS_SELECTED);
+    h.StylusMove(10, 10); // slid off: shown released, no click on release
+    EXPECT_EQ(h.Pixel(590, 70), RGB(0, 47, 108));
+    h.StylusUp(10, 10);
+    EXPECT_EQ(main.clicks, 0);
+    h.Tap(590, 70);
+    EXPECT_EQ(main.clicks, 1);
+    EXPECT_EQ(h.Pixel(590, 70), RGB(0, 47, 108));
+}
+
+TEST(Painting, InvalidatingWithoutEraseSkipsTheBackground) {
+    UiHarness h;
+    struct Counting : Window {
+        int erases = 0, paints = 0;
+        Rect lastPaint;
+        bool OnEraseBkgnd(gfx::DC*) override {
+            ++erases;
+            return true;
+        }
+        void OnPaint() override {
+            PAINTSTRUCT ps;
+            BeginPaint(&ps);
+            lastPaint = ps.rcPaint;
+            ++paints;
+        }
+    } w;
+    w.Create("", WS_POPUP | WS_VISIBLE, ui::Rect::FromSize(100, 100, 200, 100), nullptr);
+    h.Idle();
+    int erases = w.erases;
+    Rect part = ui::Rect::FromSize(10, 10, 20, 20);
+    w.InvalidateRect(&part, false);
+    h.Idle();
+    EXPECT_EQ(w.erases, erases);
+    EXPECT_EQ(w.lastPaint, part); // only the invalid part is painted, in client coordinates
+    w.InvalidateRect(&part, true);
+    w.UpdateWindow(); // painted now, not at the next idle point
+    EXPECT_EQ(w.erases, erases + 1);
+}
+
+} // namespace
