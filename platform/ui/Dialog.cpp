@@ -115,27 +115,27 @@ bool Dialog::CreateFromLayout(DWORD style, Window* parent) {
 
 #ifndef NDEBUG
     std::set<UINT> ids;
-    for (const ControlSpec& spec : layout_.controls)
-        assert((spec.id == 0 || ids.insert(spec.id).second) && "duplicate control id in layout");
+    for (const ControlSpec& line : layout_.controls)
+        assert((line.id == 0 || ids.insert(line.id).second) && "duplicate control id in layout");
 #endif
     // Made from the last line up, each on top of the ones before, so the first line ends on
     // top as in a template.
     for (auto it = layout_.controls.rbegin(); it != layout_.controls.rend(); ++it) {
-        const ControlSpec& spec = *it;
+        const ControlSpec& line = *it;
         Window* control = nullptr;
-        auto b = bound_.find(spec.id);
+        auto b = bound_.find(line.id);
         if (b != bound_.end()) {
             control = b->second;
-            assert(std::strcmp(control->GetClassName(), ControlClassName(spec.kind)) == 0 &&
+            assert(std::strcmp(control->GetClassName(), ControlClassName(line.kind)) == 0 &&
                    "control bound to a layout line of another kind");
         } else {
-            owned_.push_back(MakeControl(spec.kind));
+            owned_.push_back(MakeControl(line.kind));
             control = owned_.back().get();
         }
         if (HasOwnFont() && !control->HasOwnFont())
             control->SetFont(GetFont(), false);
-        control->CreateEx(spec.exStyle, spec.caption ? spec.caption : "", spec.style | WS_CHILD,
-                          spec.rect, this, spec.id);
+        control->CreateEx(line.exStyle, line.caption ? line.caption : "", line.style | WS_CHILD,
+                          line.rect, this, line.id);
     }
 
     bool focusFirst = SendMessage(WM_INITDIALOG) != 0;
