@@ -1,0 +1,18 @@
+#include "app/InstrumentPage.h"
+
+InstrumentPage::InstrumentPage(const ui::DialogTemplate& layout, ui::Window* parent,
+                               gfx::COLORREF background)
+    : ui::Dialog(layout, parent), background_(background) {}
+
+void InstrumentPage::OnPaint() {
+    ui::PAINTSTRUCT ps;
+    gfx::DC screen = BeginPaint(&ps);
+    ui::Rect client = GetClientRect();
+    if (buffer_.Width() != client.Width() || buffer_.Height() != client.Height()) {
+        buffer_.Create(client.Width(), client.Height());
+    }
+    buffer_.FillSolidRect(client, background_);
+    DrawPage(buffer_);
+    screen.BitBlt(0, 0, client.Width(), client.Height(), buffer_, 0, 0);
+    EndPaint(&ps);
+}

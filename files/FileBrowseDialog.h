@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/InstrumentPage.h"
+#include "platform/ui/ListView.h"
+
+// The file browser (template 105): trace files of one storage, read or deleted.
+class FileBrowseDialog : public InstrumentPage {
+public:
+    static constexpr int kTemplateId = 105;
+    static constexpr int kFileListId = 1104;
+    static constexpr int kStorageInternal = 0;
+    static constexpr int kStorageUsbDisk = 1;
+    static constexpr int kStorageSdCard = 2;
+    static constexpr int kModeRead = 0;
+    static constexpr int kModeDelete = 1;
+
+    explicit FileBrowseDialog(ui::Window* parent);
+
+    // Clears the list and lists the chosen storage and file type again.
+    void RestartListing();
+
+    ui::ListView FileList;
+    int BrowseMode = kModeRead; // set by the main window before the page is created
+    int StorageIndex = kStorageInternal;
+    int TypeIndex = 0;
+
+protected:
+    void DoDataExchange(ui::DataExchange* dx) override;
+};

@@ -1,0 +1,10 @@
+#include "meters/CloudPage.h"
+
+#include "platform/ui/Styles.h"
+
+namespace {
+constexpr gfx::COLORREF kBackground = gfx::RGB(0, 0, 0);
+const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, {}};
+} // namespace
+
+CloudPage::CloudPage(ui::Window* parent) : InstrumentPage(kLayout, parent, kBackground) {}
