@@ -1,0 +1,7 @@
+#include "remote/RemoteState.h"
+
+std::atomic<int32_t> RemoteServerRunning{0};
+int32_t RemoteReplyPending = 0;
+int32_t RemoteStopKind = 0;
+int32_t RemoteSendHold = 0;
+int32_t RemoteResultCode = 0;
