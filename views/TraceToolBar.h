@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/gfx/DC.h"
+#include "platform/gfx/ImageList.h"
+#include "platform/ui/Dialog.h"
+#include "views/ViewImageButton.h"
+
+#include <array>
+
+class TraceViewHost;
+
+// The strip of nine touch buttons under the trace graph: zoom, full view, cursor steps, cursor
+// switch and next trace, each calling the trace graph pane through the main window. A child
+// page at (0, 320), 540 x 30, created hidden and shown with the OTDR screen.
+class TraceToolBar : public ui::Dialog {
+public:
+    static constexpr ui::Rect kPlacement = ui::Rect::FromSize(0, 320, 540, 30);
+    static constexpr int kButtonCount = 9;
+
+    TraceToolBar(ui::Window* parent, TraceViewHost& host);
+
+    bool OnInitDialog() override;
+    bool DestroyWindow() override;
+    // Language re-text hook: the tool bar has no texts.
+    void SetCaptions() {}
+    // Keys go to the main window's key filter and no further.
+    bool PreTranslateMessage(ui::MSG* msg) override;
+
+protected:
+    void DoDataExchange(ui::DataExchange* dx) override;
+    void OnPaint() override;
+
+private:
+    struct ButtonSpec;
+    void Run(const ButtonSpec& spec);
+    void ZoomInVertical();
+    void ZoomOutVertical();
+    void ZoomInHorizontal();
+    void ZoomOutHorizontal();
+    void RestoreScale();
+    void StepLeft();
+    void SwitchCursor();
+    void StepRight();
+    void NextTrace();
+
+    TraceViewHost& host_;
+    std::array<ViewImageButton, kButtonCount> buttons_;
+    gfx::ImageList images_;
+    gfx::MemoryDC buffer_;
+};
