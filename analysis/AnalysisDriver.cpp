@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kMergeLimit = 100;
 constexpr int kNoFibreEnd = 16284;
+constexpr int kEndSearchStep = 40;
+constexpr int kSignalEndMargin = 200;
+constexpr int kFadeIntoNoise = 1000;
 
 // Event list access by 1-based event number k, as the merge rules count.
 struct ListView {
@@ -47,11 +50,6 @@ struct ListView {
             ++k;
         }
         return k;
-    }
-    void DropFrom(int k) const {
-        while (Count() >= k && Count() > 0) {
-            e.DeleteEvent(Count() - 1);
-        }
     }
 };
 
@@ -181,28 +179,64 @@ void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw) {
     }
 }
 
-// A reflection is a peak: the level rises within a pulse length of the event and falls back.
-// A candidate without one (a gainer's rise, a large loss) keeps its place but not the flag, so
-// it is measured as the loss or gain it is.
-void KeepFlagsOnPeaksOnly(TraceAnalyzer& engine, const TraceSlot& raw, int pulseNs,
-                          double spacing) {
-    constexpr int kPeakMargin = 300; // 0.3 dB above both sides
-    const int reach = std::clamp(static_cast<int>(pulseNs * 0.1 / spacing) + 10, 10, 2000);
-    for (int k = 1; k <= engine.EventList[0]; ++k) {
-        uint16_t& entry = engine.EventList[k];
-        if (!IsReflectiveEntry(entry)) {
-            continue;
+// An event is reflective exactly when the trace shows a reflection at it: the steepest rise
+// within the pulse before the event (or just after it) climbs above the backscatter before it and
+// the level falls back from that top after the pulse, both by more than 0.1 dB and by more than six
+// times the noise spread before it. The passes' own flags follow other signs (a large drop after
+// the event, the kind of rise that found it): they miss a weak reflection on a wide pulse (a -45 dB
+// connector at 20 us stands only 0.3 dB out of the backscatter) and mark large losses, so neither
+// would be measured as what it is. A reflection is placed at the foot of its rise: its reflectance
+// is the height over the sample at the event, and a position on the rise or its top loses most of
+// it.
+void FlagReflectionPeaks(TraceAnalyzer& engine, const TraceSlot& raw, int pulseNs, double spacing) {
+    constexpr int kMinPeak = 100; // 0.1 dB
+    constexpr int kNoiseSpan = 40;
+    constexpr int kRiseSpan = 3;
+    constexpr int kRiseLead = 5; // the passes place a reflection at its rise or just after it
+    constexpr double kSpreadOfSteps = 0.886; // sigma from the mean step of Gaussian noise
+    const int reach =
+        std::clamp(static_cast<int>(pulseNs * kMetresPerPulseNs / spacing) + 10, 10, 2000);
+    const int count = engine.EventList[0];
+    for (int k = 1; k <= count; ++k) {
+        const int p = ListedPosition(engine.EventList[k]);
+        const int lo = std::max(k > 1 ? ListedPosition(engine.EventList[k - 1]) + 1 : 1, p - reach);
+        const int hi = std::min(
+            k < count ? ListedPosition(engine.EventList[k + 1]) - 1 : kLastSample, p + kRiseLead);
+        int rise = p;
+        int steepest = 0;
+        for (int i = lo; i + kRiseSpan <= hi; ++i) {
+            const int up = SampleAt(raw, i + kRiseSpan) - SampleAt(raw, i);
+            if (up > steepest) {
+                steepest = up;
+                rise = i;
+            }
         }
-        const int p = ListedPosition(entry);
+        int64_t steps = 0;
+        for (int i = rise - kNoiseSpan; i < rise; ++i) {
+            steps += std::abs(SampleAt(raw, i) - SampleAt(raw, i - 1));
+        }
+        const double spread = kSpreadOfSteps * static_cast<double>(steps) / kNoiseSpan;
+        const int margin = std::max(kMinPeak, static_cast<int>(6 * spread));
+        const int step = std::max(kMinPeak / 5, static_cast<int>(3 * spread));
+        int foot = rise;
+        for (int j = rise + 1; j <= std::min(rise + kRiseSpan, hi); ++j) {
+            if (SampleAt(raw, j) - SampleAt(raw, j - 1) >
+                SampleAt(raw, foot + 1) - SampleAt(raw, foot)) {
+                foot = j - 1;
+            }
+        }
+        while (foot > lo && SampleAt(raw, foot - 1) + step < SampleAt(raw, foot)) {
+            --foot;
+        }
         int top = 0;
-        for (int i = p; i <= p + reach; ++i) {
+        for (int i = foot; i <= foot + reach; ++i) {
             top = std::max(top, SampleAt(raw, i));
         }
-        const int before = ClippedMean(raw, p - 10, p - 1);
-        const int after = ClippedMean(raw, p + reach + 1, p + 2 * reach);
-        if (top <= before + kPeakMargin || top <= after + kPeakMargin) {
-            entry &= kPositionMask;
-        }
+        const int before = ClippedMean(raw, foot - 10, foot - 1);
+        const int after = ClippedMean(raw, foot + reach + 1, foot + 2 * reach);
+        const bool peak = steepest > 0 && top > before + margin && top > after + margin;
+        engine.EventList[k] =
+            static_cast<uint16_t>(peak ? (foot | kReflectiveFlag) : static_cast<uint16_t>(p));
     }
 }
 
@@ -303,8 +337,30 @@ void FindSaturatedReflections(TraceAnalyzer& engine, const TraceSlot& raw, int r
     }
 }
 
-void FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
-                  float endLossThreshold) {
+// A reflection at twice the distance of an earlier reflection is its echo (light reflected back
+// by the front connector and a second time by that reflection), whatever its height.
+bool IsEchoOfEarlierReflection(const ListView& list, int k) {
+    constexpr int kEchoSlack = 20;
+    const int p = list.Pos(k);
+    const int pulse = static_cast<int>(list.e.TracePulseNs * kMetresPerPulseNs /
+                                       std::max(list.e.SampleSpacing, TraceAnalyzer::kMinSpacing));
+    const int tolerance = std::max(kEchoSlack, pulse / 4);
+    for (int j = 1; j < k; ++j) {
+        if (IsReflectiveEntry(list.e.EventList[j]) && std::abs(2 * list.Pos(j) - p) <= tolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The fibre-end search levels: above t1 the fibre still shines, at or below t2 (the tail's noise
+// plus the end-loss threshold less 6 dB) it is dark.
+struct EndLevels {
+    int t1 = 0;
+    int t2 = 0;
+};
+
+EndLevels EndSearchLevels(const TraceSlot& raw, int rangeIndex, float endLossThreshold) {
     int sum = 0;
     int quiet = 0;
     for (int b = 0; b < 67; ++b) {
@@ -318,12 +374,20 @@ void FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
     if (rangeIndex == 0) {
         noise = std::min(noise, 5000);
     }
-    const int t1 = static_cast<int>(endLossThreshold * 1000);
-    const int t2 =
-        static_cast<int>(static_cast<float>(noise * 0.001 + endLossThreshold - 6.0) * 1000);
+    EndLevels levels;
+    levels.t1 = static_cast<int>(endLossThreshold * 1000);
+    levels.t2 = static_cast<int>(static_cast<float>(noise * 0.001 + endLossThreshold - 6.0) * 1000);
+    return levels;
+}
+
+int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
+                 float endLossThreshold) {
+    const EndLevels levels = EndSearchLevels(raw, rangeIndex, endLossThreshold);
+    const int t1 = levels.t1;
+    const int t2 = levels.t2;
     int end = kNoFibreEnd;
     // Blocks reaching past the last sample read it repeated: the tail level carries on.
-    for (int t = 1040; t < 16324; t += 40) {
+    for (int t = 1040; t < 16324; t += kEndSearchStep) {
         if (ClippedMean(raw, t - 40, t - 1) > t1) {
             continue;
         }
@@ -341,12 +405,53 @@ void FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
             break;
         }
     }
+    // The end is found on a 40-sample grid, so t - 5 can lie up to a block before the fall that
+    // takes the level into the noise; an event placed at that fall (the fibre end itself) lies
+    // inside the first dark block and stays.
+    const int cut = end == kNoFibreEnd ? end : end + kEndSearchStep;
+    // A marked event (a strong reflection the merge confirmed: pass A has already cut echoes
+    // from its list) is the fibre end when it stands beyond the point where the backscatter
+    // sinks into the noise, as a Fresnel end does past the dynamic range of a long fibre; only
+    // the unmarked events past the end go.
     const ListView list{engine};
-    for (int k = 1; k <= list.Count(); ++k) {
-        if (list.Pos(k) > end) {
-            list.DropFrom(k);
-            break;
+    for (int k = list.Count(); k >= 1; --k) {
+        if (list.Pos(k) > cut && (!list.Marked(k) || IsEchoOfEarlierReflection(list, k))) {
+            engine.DeleteEvent(k - 1);
         }
+    }
+    return end;
+}
+
+void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int rangeIndex,
+                     float endLossThreshold, int pulseNs, double spacing) {
+    if (end >= kNoFibreEnd || end <= 0) {
+        return;
+    }
+    const int count = engine.EventList[0];
+    const int last = count > 0 ? ListedPosition(engine.EventList[count]) : 0;
+    const int pulse = static_cast<int>(pulseNs * kMetresPerPulseNs / spacing);
+    const int litFrom = last + pulse + 10;
+    const int litTo = end - kEndSearchStep;
+    if (end - last <= 2 * pulse + kSignalEndMargin || litTo <= litFrom) {
+        return;
+    }
+    // Fibre all the way: every block of the stretch stands above the dark level (but for its
+    // last ten blocks, where the fading level may touch it) and the level falls no faster than
+    // three times the fibre's attenuation, with 1 dB for the last of it sinking into the noise.
+    // The decaying tail of a reflection, or of the front, is neither.
+    const EndLevels levels = EndSearchLevels(raw, rangeIndex, endLossThreshold);
+    const int litBlocksTo = std::max(litFrom + kEndSearchStep, litTo - 10 * kEndSearchStep);
+    for (int first = litFrom; first + kEndSearchStep <= litBlocksTo; first += kEndSearchStep) {
+        if (BlockMean(raw, first, kEndSearchStep) <= levels.t2) {
+            return;
+        }
+    }
+    const int firstLevel = BlockMean(raw, litFrom, kEndSearchStep);
+    const int lastLevel = BlockMean(raw, litTo - kEndSearchStep, kEndSearchStep);
+    const int code = IsWavelengthCode(engine.TraceWavelengthCode) ? engine.TraceWavelengthCode : 1;
+    const double fibreFall = 3.0 * TypicalAttenuation[code] * (litTo - litFrom) * spacing;
+    if (firstLevel - lastLevel <= fibreFall + kFadeIntoNoise) {
+        engine.InsertEvent(static_cast<uint16_t>(end), KindLossStep, 0);
     }
 }
 
@@ -371,8 +476,11 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
                             request.WavelengthCode, 1);
         engine.PrepareLongTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs);
         MergeEventCandidates(engine, raw, request);
-        FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
-        KeepFlagsOnPeaksOnly(engine, raw, request.PulseNs, request.Spacing);
+        const int end =
+            FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
+        AppendSignalEnd(engine, raw, end, request.RangeIndex, request.Settings.EndLossThreshold,
+                        request.PulseNs, request.Spacing);
+        FlagReflectionPeaks(engine, raw, request.PulseNs, request.Spacing);
         engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
                                      request.WavelengthCode, request.RangeIndex, request.PulseNs,
                                      slot);
@@ -380,7 +488,10 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         engine.ManualMarks.fill(0);
         engine.AnalyzeTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs,
                             request.WavelengthCode, 0);
-        FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
+        const int end =
+            FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
+        AppendSignalEnd(engine, raw, end, request.RangeIndex, request.Settings.EndLossThreshold,
+                        request.PulseNs, request.Spacing);
         engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
                              request.WavelengthCode, request.RangeIndex, request.PulseNs, slot);
     }

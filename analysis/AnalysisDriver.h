@@ -45,8 +45,15 @@ void MergeEventCandidates(TraceAnalyzer& engine, const TraceSlot& raw,
                           const AnalysisRequest& request);
 void FindSaturatedReflections(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
                               int wavelengthCode, double spacing);
-void FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
-                  float endLossThreshold);
+// Cuts the list at the fibre end and returns the end it found (16284 when the trace never falls
+// to the end-loss threshold).
+int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
+                 float endLossThreshold);
+// When the backscatter goes on well past the last event and then sinks into the noise at the
+// fibre end found (a far end beyond the dynamic range), the end of the signal is the fibre end:
+// without it the last real event, a splitter say, would be measured as the end with no loss.
+void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int rangeIndex,
+                     float endLossThreshold, int pulseNs, double spacing);
 
 // The request for the shown trace from the instrument's globals (CurrentTrace, the test
 // parameters, LossFactorTable, the point spacing) and the file-loading state the caller holds.

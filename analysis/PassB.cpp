@@ -19,8 +19,7 @@ constexpr int kStrongRise = -10000;
 constexpr int kReflectiveDrop = 90000;
 constexpr int kMaxPassBEvents = 198;
 constexpr int kMaxEdges = 50;
-constexpr double kMetresPerPulseNs = 0.1; // one-way length of 1 ns of pulse in fibre
-constexpr int kReflectionRise = 500;      // 0.5 dB above the backscatter before
+constexpr int kReflectionRise = 500; // 0.5 dB above the backscatter before
 
 } // namespace
 
@@ -94,6 +93,14 @@ int TraceAnalyzer::PrepareLongTrace(const uint16_t* samples, double spacing, int
             NoiseEdgeIndex = static_cast<uint16_t>(w + 5);
             break;
         }
+    }
+    // The fixed margin of 6.5 (3) dB over the noise mean misses backscatter that is clearly out
+    // of the noise but not that far above it (a fibre behind a splitter at a narrow pulse): the
+    // signal then seemed to end at the splitter and the measurement dropped the real end. The
+    // end of the signal found from the tail, five samples above 1.3 times the noise maximum,
+    // is clearly above the noise as well; the signal ends at the later of the two.
+    if (NoiseEdgeIndex > 105) {
+        SignalEndIndex = std::max(SignalEndIndex, NoiseEdgeIndex);
     }
 
     if (TraceRangeIndex <= 2 && TracePulseNs <= 10) {
@@ -300,14 +307,20 @@ private:
                 --p;
             }
             const auto entry = static_cast<uint16_t>(p | kReflectiveFlag);
-            int k = 1;
-            while (k <= Count() && Pos(k) < p) {
-                ++k;
+            // An event within 15 samples of the peak, on either side, is found on the same rise:
+            // the peak's foot is the better position. Farther off it is an event of its own.
+            int nearest = 0;
+            for (int k = 1; k <= Count(); ++k) {
+                if (nearest == 0 || std::abs(Pos(k) - p) < std::abs(Pos(nearest) - p)) {
+                    nearest = k;
+                }
             }
-            // A peak within 15 samples before an event is that event's rising edge: the peak
-            // position is the better one. Farther ahead it is an event of its own.
-            if (k <= Count() && Pos(k) - p <= 15) {
-                a_.EventList[k] = entry;
+            if (nearest > 0 && std::abs(Pos(nearest) - p) <= 15) {
+                const bool ordered = (nearest == 1 || Pos(nearest - 1) < p) &&
+                                     (nearest == Count() || Pos(nearest + 1) > p);
+                if (ordered) {
+                    a_.EventList[nearest] = entry;
+                }
                 continue;
             }
             if (Count() < kMaxPassBEvents) {

@@ -26,6 +26,8 @@ inline constexpr bool IsReflectiveKind(int32_t kind) {
 
 inline constexpr int kCandidateCapacity = 100;
 inline constexpr int kLastSample = kTracePoints - 1;
+// One-way length of 1 ns of pulse in the fibre, in metres.
+inline constexpr double kMetresPerPulseNs = 0.1;
 
 // Median of up to 200 values (the upper one for an even count); 0 for no values.
 int MedianOf(const uint16_t* values, int count);

@@ -9,8 +9,10 @@ using namespace bench_analysis;
 
 // The whole analysis of one 16384-sample trace of the mixed link.
 void RunAnalysis(benchmark::State& state, const Setting& setting) {
-    const double lengthM = setting.rangeKm * 600.0;
-    const Scenario sc{"bench", setting, Synthesize(ConnectorSpliceBendLink(lengthM), setting, 5)};
+    const Layout& layout = Layouts().front();
+    const double lengthM = setting.rangeKm * 1000.0 * layout.lengthFraction;
+    const Scenario sc{"bench", setting, &layout, 5,
+                      Acquire(MixedLink(lengthM, layout), setting, 5)};
     auto engine = std::make_unique<TraceAnalyzer>();
     const AnalysisRequest request = RequestFor(sc);
     for (auto _ : state) {

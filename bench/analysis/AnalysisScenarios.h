@@ -2,19 +2,26 @@
 
 #include "analysis/AnalysisDriver.h"
 #include "analysis/TraceAnalyzer.h"
+#include "platform/device/FibreProfile.h"
 #include "platform/device/TraceSynthesizer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // Synthesized traces of the accuracy report and the benchmark: each pulse width on the range
-// it is normally used with, over two links laid out to fit that range.
+// it is normally used with, over links of several lengths and layouts, acquired as the
+// instrument would acquire them.
 namespace bench_analysis {
 
 inline constexpr int kWavelengthNm = 1550;
 inline constexpr int kWavelengthCode = 6;
 inline constexpr double kGroupIndex = 1.468;
+inline constexpr double kFibreAttenuation = 0.19; // dB/km of the links at 1550 nm
+inline constexpr double kNoiseRmsCounts = 1.0;
 
 struct Setting {
     int pulseIndex;
@@ -35,44 +42,61 @@ inline const std::vector<Setting>& Settings() {
 
 inline double SpacingFor(int rangeIndex) {
     constexpr double kIntervalNs[] = {0.3125, 0.625, 1.25, 2.5, 5, 10, 20, 40, 80, 160};
-    return kIntervalNs[rangeIndex] * 14990.0 / (kGroupIndex * 100000.0);
+    return kIntervalNs[rangeIndex] * dev::kHalfLightMPerNs / kGroupIndex;
 }
 
-// Connector 0.5 dB at -45 dB, splice 0.2 dB, bend 1 dB, Fresnel end; sections long enough that
-// neighbours lie at least two pulse lengths apart.
-inline dev::FibreLink ConnectorSpliceBendLink(double lengthM) {
-    const double s = lengthM / 4.0;
+// One-way length of the pulse in the fibre.
+inline double PulseMetres(int pulseNs) {
+    return pulseNs * dev::kHalfLightMPerNs / kGroupIndex;
+}
+
+// Where the events lie, as fractions of the link length, and how much of the range the link
+// fills. Several layouts keep the report from judging one lucky geometry.
+struct Layout {
+    const char* name;
+    double lengthFraction;
+    double first;
+    double second;
+    double third;
+};
+
+inline const std::vector<Layout>& Layouts() {
+    static const std::vector<Layout> table = {
+        {"even", 0.60, 0.25, 0.50, 0.75},
+        {"near", 0.45, 0.12, 0.40, 0.85},
+        {"far", 0.80, 0.35, 0.58, 0.71},
+    };
+    return table;
+}
+
+// Connector 0.5 dB at -45 dB, splice 0.2 dB, bend 1 dB, Fresnel end.
+inline dev::FibreLink MixedLink(double lengthM, const Layout& l) {
     dev::FibreLink link;
-    link.Fibre(s)
+    link.Fibre(l.first * lengthM)
         .Connector(0.5, -45)
-        .Fibre(s)
+        .Fibre((l.second - l.first) * lengthM)
         .Splice(0.2)
-        .Fibre(s)
+        .Fibre((l.third - l.second) * lengthM)
         .Bend({0.5, 1.0, 1.3})
-        .Fibre(s)
+        .Fibre((1.0 - l.third) * lengthM)
         .End(-14);
     return link;
 }
 
 // A 1:8 splitter and a non-reflective (angled) end.
-inline dev::FibreLink SplitterLink(double lengthM) {
-    const double s = lengthM / 2.0;
+inline dev::FibreLink SplitterLink(double lengthM, const Layout& l) {
     dev::FibreLink link;
-    link.Fibre(s).Splitter(8, 0.5).Fibre(s).AngledEnd();
+    link.Fibre(l.second * lengthM).Splitter(8, 0.5).Fibre((1.0 - l.second) * lengthM).AngledEnd();
     return link;
 }
 
-struct Scenario {
-    std::string name;
-    Setting setting;
-    dev::SynthesizedTrace trace;
-};
-
-// The ADC's full scale as a trace level: a reflection reaching it is clipped flat.
+// The ADC's full scale as a trace level: a reflection or backscatter reaching it is clipped.
 inline constexpr int kClippedLevel = 24000;
+// Headroom the near-end pass keeps below full scale.
+inline constexpr int kNearHeadroom = 1000;
 
-inline bool PeakClips(const dev::SynthesizedTrace& t, int at) {
-    for (int i = std::max(at, 0); i < std::min(at + 200, kTracePoints); ++i) {
+inline bool PeakClips(const dev::SynthesizedTrace& t, int at, int length = 200) {
+    for (int i = std::max(at, 0); i < std::min(at + length, kTracePoints); ++i) {
         if (t.samples[i] >= kClippedLevel) {
             return true;
         }
@@ -89,52 +113,163 @@ inline bool ConnectorClips(const dev::SynthesizedTrace& t) {
     return false;
 }
 
-// Synthesizes with the smallest receiver attenuation that keeps the connectors below full
-// scale, as the acquisition's automatic gain would; the Fresnel end may still clip.
-inline dev::SynthesizedTrace Synthesize(const dev::FibreLink& link, const Setting& s,
+// What the acquisition hands the analysis, and what the report judges it against: the trace,
+// the same acquisition without noise, and the noise of each point in counts.
+struct Acquisition {
+    dev::SynthesizedTrace trace;
+    dev::SynthesizedTrace noiseless;
+    int farStep = 0;
+    int nearStep = -1; // -1: no near-end pass
+    int spliceAt = 0;  // points before it come from the near-end pass
+    double nearNoiseRms = kNoiseRmsCounts;
+    std::array<uint16_t, kTracePoints> nearPass{}; // the near-end pass before its shift
+
+    double NoiseRmsAt(int i) const { return i < spliceAt ? nearNoiseRms : kNoiseRmsCounts; }
+
+    // True when a pass reached full scale within length points from at.
+    bool Clipped(int at, int length = 200) const {
+        for (int i = std::max(at, 0); i < std::min(at + length, kTracePoints); ++i) {
+            const uint16_t raw = i < spliceAt ? nearPass[i] : trace.samples[i];
+            if (raw >= kClippedLevel) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+inline dev::SynthesisRequest RequestFor(const dev::FibreLink& link, const Setting& s,
                                         uint32_t seed) {
     dev::SynthesisRequest r;
     r.link = link;
     r.wavelengthNm = kWavelengthNm;
     r.metresPerSample = SpacingFor(s.rangeIndex);
     r.pulseNs = s.pulseNs;
-    r.noiseRmsCounts = 1.0;
+    r.noiseRmsCounts = kNoiseRmsCounts;
     r.seed = seed;
     r.groupIndex = kGroupIndex;
-    dev::SynthesizedTrace t;
-    for (int step = 0; step <= 4; ++step) {
-        r.attenuationStep = step;
-        t = dev::SynthesizeTrace(r);
-        if (!ConnectorClips(t)) {
+    return r;
+}
+
+inline int PulsePoints(const Setting& s) {
+    return static_cast<int>(PulseMetres(s.pulseNs) / SpacingFor(s.rangeIndex)) + 1;
+}
+
+// Points after the launch where the front reflection and the receiver have settled: the pulse,
+// then forty receiver time constants.
+inline int FrontSettledAt(const Setting& s) {
+    const double nsPerPoint = SpacingFor(s.rangeIndex) * kGroupIndex / dev::kHalfLightMPerNs;
+    const double tauNs = std::clamp(s.pulseNs / 4.0, 5.0, 20.0);
+    return static_cast<int>((s.pulseNs + 40.0 * tauNs) / nsPerPoint) + 20;
+}
+
+// The near end joined to the far-end pass where both are below full scale, the near pass
+// shifted to meet the far one (as the acquisition's near-end splice does).
+inline void Splice(dev::SynthesizedTrace& far, const dev::SynthesizedTrace& near, int at,
+                   int offset) {
+    for (int i = 0; i < at; ++i) {
+        far.samples[i] = static_cast<uint16_t>(std::clamp(near.samples[i] + offset, 0, 65535));
+    }
+}
+
+inline int SpliceOffset(const dev::SynthesizedTrace& far, const dev::SynthesizedTrace& near,
+                        int at) {
+    int64_t a = 0;
+    int64_t b = 0;
+    for (int i = at - 30; i < at + 30; ++i) {
+        a += far.samples[i];
+        b += near.samples[i];
+    }
+    return static_cast<int>((a - b) / 60);
+}
+
+// The acquisition as the instrument makes it: the far-end pass at the smallest receiver
+// attenuation that keeps the connectors below full scale; where its backscatter is clipped at
+// the near end, a near-end pass at the attenuation that keeps the backscatter below full scale,
+// spliced in front.
+inline Acquisition Acquire(const dev::FibreLink& link, const Setting& s, uint32_t seed) {
+    dev::SynthesisRequest r = RequestFor(link, s, seed);
+    Acquisition a;
+    for (a.farStep = 0; a.farStep <= 4; ++a.farStep) {
+        r.attenuationStep = a.farStep;
+        a.trace = dev::SynthesizeTrace(r);
+        if (!ConnectorClips(a.trace)) {
             break;
         }
     }
-    return t;
+    a.farStep = std::min(a.farStep, 4);
+    dev::SynthesisRequest quiet = r;
+    quiet.noiseRmsCounts = 0.0;
+    a.noiseless = dev::SynthesizeTrace(quiet);
+
+    const int settled = std::max(FrontSettledAt(s), 30);
+    if (a.farStep == 4 || settled >= kTracePoints / 2 || a.trace.samples[settled] < kClippedLevel) {
+        return a;
+    }
+    int at = settled;
+    while (at < kTracePoints - 60 &&
+           *std::max_element(a.trace.samples.begin() + at - 30,
+                             a.trace.samples.begin() + at + 30) >= kClippedLevel - 500) {
+        ++at;
+    }
+    dev::SynthesisRequest near = r;
+    for (a.nearStep = a.farStep + 1; a.nearStep < 4; ++a.nearStep) {
+        near.attenuationStep = a.nearStep;
+        const dev::SynthesizedTrace probe = dev::SynthesizeTrace(near);
+        if (probe.samples[settled] < kClippedLevel - kNearHeadroom) {
+            break;
+        }
+    }
+    near.attenuationStep = a.nearStep;
+    near.seed = seed + 1000;
+    const dev::SynthesizedTrace nearTrace = dev::SynthesizeTrace(near);
+    near.noiseRmsCounts = 0.0;
+    const dev::SynthesizedTrace nearQuiet = dev::SynthesizeTrace(near);
+    const int offset = SpliceOffset(a.noiseless, nearQuiet, at);
+    Splice(a.trace, nearTrace, at, SpliceOffset(a.trace, nearTrace, at));
+    a.nearPass = nearTrace.samples;
+    Splice(a.noiseless, nearQuiet, at, offset);
+    a.spliceAt = at;
+    a.nearNoiseRms = kNoiseRmsCounts * std::pow(10.0, offset / 5000.0);
+    return a;
 }
 
-inline std::vector<Scenario> AllScenarios() {
-    std::vector<Scenario> out;
-    uint32_t seed = 11;
-    for (const Setting& s : Settings()) {
-        // The link fills about 60 % of the range, as a user picks the range for the fibre.
-        const double lengthM = s.rangeKm * 1000.0 * 0.6;
-        out.push_back({"mixed", s, Synthesize(ConnectorSpliceBendLink(lengthM), s, seed++)});
-        out.push_back({"splitter", s, Synthesize(SplitterLink(lengthM), s, seed++)});
-    }
-    return out;
-}
+struct Scenario {
+    std::string name;
+    Setting setting;
+    const Layout* layout;
+    uint32_t seed;
+    Acquisition acq;
+};
 
 inline AnalysisRequest RequestFor(const Scenario& sc) {
     AnalysisRequest r;
-    r.Samples = &sc.trace.samples;
+    r.Samples = &sc.acq.trace.samples;
     r.Slot = 0;
-    r.Spacing = sc.trace.metresPerSample;
+    r.Spacing = sc.acq.trace.metresPerSample;
     r.WavelengthCode = kWavelengthCode;
     r.RangeIndex = sc.setting.rangeIndex;
     r.PulseIndex = sc.setting.pulseIndex;
     r.PulseNs = sc.setting.pulseNs;
     r.LossFactor = 1.0;
     return r;
+}
+
+// Every setting over both links, every layout, each with its own noise seed; `round` changes
+// all the seeds.
+inline std::vector<Scenario> AllScenarios(uint32_t round = 0) {
+    std::vector<Scenario> out;
+    uint32_t seed = 11 + 97 * round;
+    for (const Layout& l : Layouts()) {
+        for (const Setting& s : Settings()) {
+            const double lengthM = s.rangeKm * 1000.0 * l.lengthFraction;
+            out.push_back({"mixed", s, &l, seed, Acquire(MixedLink(lengthM, l), s, seed)});
+            ++seed;
+            out.push_back({"splitter", s, &l, seed, Acquire(SplitterLink(lengthM, l), s, seed)});
+            ++seed;
+        }
+    }
+    return out;
 }
 
 } // namespace bench_analysis
