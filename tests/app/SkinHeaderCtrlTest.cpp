@@ -69,13 +69,17 @@ TEST_F(SkinListTest, ColumnsRecordCaptionsAndAlignment) {
 TEST_F(SkinListTest, HeightScaleStretchesTheHeader) {
     SkinListCtrl plain;
     SkinListCtrl tall;
+    SkinListCtrl early; // scaled before its window exists, as a page's member is
     Make(plain, Rect::FromSize(0, 0, 300, 150));
-    Make(tall, Rect::FromSize(0, 200, 300, 150));
+    Make(tall, Rect::FromSize(0, 160, 300, 150));
     tall.SetHeaderHeightScale(1.5f);
+    early.SetHeaderHeightScale(1.1f);
+    Make(early, Rect::FromSize(0, 320, 300, 150));
     ui.Idle();
     const int h = HeaderRect(plain).Height();
     ASSERT_GT(h, 0);
     EXPECT_EQ(HeaderRect(tall).Height(), static_cast<int>(h * 1.5f));
+    EXPECT_EQ(HeaderRect(early).Height(), static_cast<int>(h * 1.1f));
 }
 
 TEST_F(SkinListTest, GradientRunsDownEveryColumnAndStaysAtZeroInATallHeader) {
