@@ -234,7 +234,9 @@ void FlagReflectionPeaks(TraceAnalyzer& engine, const TraceSlot& raw, int pulseN
         }
         const int before = ClippedMean(raw, foot - 10, foot - 1);
         const int after = ClippedMean(raw, foot + reach + 1, foot + 2 * reach);
-        const bool peak = steepest > 0 && top > before + margin && top > after + margin;
+        // The event must lie on that reflection: at its foot, or within its pulse after it.
+        const bool onIt = p <= foot + reach;
+        const bool peak = onIt && steepest > 0 && top > before + margin && top > after + margin;
         engine.EventList[k] =
             static_cast<uint16_t>(peak ? (foot | kReflectiveFlag) : static_cast<uint16_t>(p));
     }

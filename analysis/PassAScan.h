@@ -52,7 +52,7 @@ private:
     int SlopeTests(int c);
     int LongRise(int c, int before, double expected);
     int WideLoss(int c);
-    bool RisesAt(int p) const;
+    int FirstRise(int from, int to) const;
     int CandidatePath(int c, int e, int kind);
     bool IsInsidePreviousPulse(int e) const;
     bool Add(int position, int kind);

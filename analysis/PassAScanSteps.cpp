@@ -309,13 +309,16 @@ int PassAScan::LowRise(int c) {
     return c + kRiseScanFactor * window_;
 }
 
-// True when the trace rises at p (the rising branch of the loss-step edge rule): the position
-// is the foot of a reflection.
-bool PassAScan::RisesAt(int p) const {
-    const int q1 = Block(p - 32, 16);
-    const int q2 = Block(p - 16, 16);
-    const int q3 = Block(p, 16);
-    return q2 + 200 < q3 || (q2 < q3 && q1 + 200 < q3);
+// The first sample of from..to whose 3-sample mean rises more than 300 (the moderate rise) over
+// the window before the cursor; -1 when the level never rises so far.
+int PassAScan::FirstRise(int from, int to) const {
+    const int level = m_[0] + 300;
+    for (int i = from; i <= std::min(to, kLastSample - 1); ++i) {
+        if (Mean(i - 1, i + 1) > level) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 int PassAScan::SlopeTests(int c) {
@@ -371,9 +374,11 @@ int PassAScan::LongRise(int c, int before, double expected) {
 }
 
 // A loss over a wider span: the step is searched back and forward in 32-sample moves and placed
-// with the loss-step rule. A step placed at the foot of a rise is the loss of a reflective event
-// whose rise lies ahead: no loss candidate is made of it and the cursor goes back to meet the
-// rise with the rise tests, which classify and place the event.
+// with the loss-step rule. When a rise lies between the cursor and the step (the search walked
+// over a reflection, or placed the step at its foot), the loss is that of a reflective event
+// the scan has not reached yet: no loss candidate is made of it, the cursor goes on to meet the
+// rise with the rise tests, which classify and place the event. Otherwise a connector closely
+// followed by another would become a loss step and the reflection the scan skipped would be lost.
 int PassAScan::WideLoss(int c) {
     int p = std::clamp(c - 32, 101, 15999);
     for (int moves = 0; moves < 30; ++moves) {
@@ -387,8 +392,9 @@ int PassAScan::WideLoss(int c) {
         }
     }
     const int e = a_.LocateEventEdge(p, 1, LastPos());
-    if (RisesAt(p)) {
-        return std::max(c + 5, e - 3 * window_);
+    const int rise = FirstRise(c, std::max(e, p) + 32);
+    if (rise >= 0) {
+        return std::max(c + 5, rise - 3 * window_);
     }
     if (e > 60) {
         for (int k = 0; k < 3; ++k) {

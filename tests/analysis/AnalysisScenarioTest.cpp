@@ -159,10 +159,9 @@ TEST(AnalysisScenario, NoEventInTheGhostPastANonReflectiveEnd) {
     EXPECT_GE(s.Near(3000, 10.0), 0);
 }
 
-// Known gap: the long-path merge folds candidates within 200 samples into one, so at 30 ns on
-// the 8 km range the first of two connectors 30 m apart is lost, and at 1000 ns the pair still
-// shows twice. Kept disabled until the merge windows follow the pulse length.
-TEST(AnalysisScenario, DISABLED_CloseConnectorsAreResolvedOnlyByANarrowPulse) {
+// 30 m apart the two connectors are ten pulse lengths apart at 30 ns and must both show; at
+// 1000 ns the second one rises on the first one's reflection and the pair is one event.
+TEST(AnalysisScenario, CloseConnectorsAreResolvedOnlyByANarrowPulse) {
     Scenario narrow(fixtures::CloseConnectors(3000, 30, 7000), 4, 3);
     narrow.ExpectWellFormed();
 
