@@ -18,6 +18,7 @@ std::array<std::string, kResourceTextCount> ResourceTextTable;
 std::string SoftwareVersionText = "4.00";
 std::string SystemVersionText = "4.0";
 std::string KeypadValueText = "1";
+std::array<std::string, kTraceSlotCount> TraceFileNames;
 
 uint32_t ProductVariant = 2;
 uint32_t RemoteDialect = 1;

@@ -21,6 +21,9 @@ extern std::array<std::string, kResourceTextCount> ResourceTextTable;
 extern std::string SoftwareVersionText;
 extern std::string SystemVersionText;
 extern std::string KeypadValueText; // start text of the numeric keypad
+inline constexpr int kTraceSlotCount = 4;
+// Per trace slot: the file name of each trace of a loaded file.
+extern std::array<std::string, kTraceSlotCount> TraceFileNames;
 
 // Shared brushes of every page; their colours are given at the main window's start-up.
 inline constexpr int kSoftKeyRowCount = 5;

@@ -1,19 +1,88 @@
+#include "app/Artwork.h"
+#include "app/InstrumentApp.h"
 #include "app/ProgramOptions.h"
+#include "platform/ce/Paths.h"
+#include "platform/device/DevApi.h"
+#include "platform/device/Drivers.h"
+#include "platform/display/Switches.h"
+#include "platform/gfx/Resources.h"
+#include "platform/net/Adapter.h"
+#include "platform/ui/MessageLoop.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The instrument's boot restarts the program on this status (a watchdog restart).
+constexpr int kExitRestart = 75;
+constexpr int kExitUsage = 2;
+constexpr int kExitFailed = 1;
+
+std::atomic<bool> restartRequested{false};
+
+// The power-off line and the watchdog end the run the way the instrument would: power off
+// ends it cleanly, the watchdog asks the boot to start it again.
+void HookBoardEnd() {
+    dev::Board& board = dev::CurrentBoard();
+    board.SetPowerOffHandler([] { ui::PostQuitMessage(0); });
+    board.SetRestartHandler([] {
+        restartRequested = true;
+        ui::PostQuitMessage(kExitRestart);
+    });
+}
+
+void HookSwitches() {
+    display::SetPowerSwitchHandler(dev::PressPowerSwitch);
+    display::SetUsbDiskHandler(dev::SetUsbDiskInserted);
+    display::SetSdCardHandler(dev::SetSdCardInserted);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ProgramOptionsResult parsed = ParseProgramOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "otdr: %s\n", parsed.error.c_str());
-        return 2;
+        return kExitUsage;
     }
-    if (parsed.options.showHelp) {
+    const ProgramOptions& options = parsed.options;
+    if (options.showHelp) {
         std::fputs(ProgramOptionsHelp().c_str(), stdout);
         return 0;
     }
-    return 0;
+
+    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::string error;
+    if (!ce::SetDataRoot(dataDir, &error)) {
+        std::fprintf(stderr, "otdr: data folder %s: %s\n", dataDir.c_str(), error.c_str());
+        return kExitFailed;
+    }
+    net::InstallAdapterRegistryDefaults();
+    if (!dev::SetUpBoard(options.board, options.fibreFile, error)) {
+        std::fprintf(stderr, "otdr: fibre file %s\n", error.c_str());
+        return kExitFailed;
+    }
+    dev::BootDrivers(options.board.missingEvents);
+    HookBoardEnd();
+    HookSwitches();
+    RegisterShellArtwork();
+    gfx::Resources::Instance().LoadFromAssets();
+
+    display::FrontEndOptions frontEnd;
+    frontEnd.headless = options.headless;
+    frontEnd.scale = options.scale;
+    frontEnd.virtualTime = options.virtualTime;
+    frontEnd.scriptPath = options.scriptFile;
+    frontEnd.screenshotPath = options.screenshotFile;
+    TheApp.SetFrontEnd(frontEnd);
+    TheApp.InitInstance();
+
+    if (restartRequested) {
+        return kExitRestart;
+    }
+    return TheApp.FrontEndStatus();
 }

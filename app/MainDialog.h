@@ -1,0 +1,260 @@
+#pragma once
+
+#include "app/BrushObject.h"
+#include "app/ImageButton.h"
+#include "app/MainDialogViewHost.h"
+#include "app/ModeMenuDialog.h"
+#include "app/MultiLineImageButton.h"
+#include "app/PromptDialog.h"
+#include "files/LoadedTraceRecord.h"
+#include "platform/ce/Event.h"
+#include "platform/ce/Thread.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/ImageList.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Static.h"
+#include "remote/RemoteServer.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class AcquisitionEngine;
+class TraceAnalyzer;
+class TraceGraphPane;
+class TraceToolBar;
+class TestInfoBar;
+class EventListPage;
+class EventEditDialog;
+class EventMapPage;
+class PassThresholdDialog;
+class TestSettingsDialog;
+class FileBrowseDialog;
+class SaveFileDialog;
+class FileCopyDialog;
+class HelpDialog;
+class DeviceInfoDialog;
+class CloudPage;
+class LightSourceDialog;
+class PowerMeterDialog;
+class LaserWarningDialog;
+class LossTestDialog;
+class SystemSettingsDialog;
+class ShutdownNoticeDialog;
+class NumericKeypadDialog;
+class CalibrationEntryDialog;
+
+// Private messages the main window posts itself from its worker threads.
+inline constexpr ui::UINT WM_POWER_SWITCH = ui::WM_USER + 0x70;
+inline constexpr ui::UINT WM_USB_DISK_CHANGE = ui::WM_USER + 0x71; // wParam: UsbDiskChange
+
+// The one full-screen window of the instrument (its template is our layout table of 100
+// controls). It owns every page, the acquisition object and the analysis engine for the whole
+// run, keeps the screen code and shows its soft keys, and does the start-up and teardown.
+//
+// The class is spread over files by concern, each adding its members' bodies:
+//   MainDialog.cpp          construction, data exchange and the start-up order
+//   MainDialogLayout.cpp    the layout table, fonts, skins and control colours
+//   MainDialogCaptions.cpp  captions in the three languages
+//   MainDialogSoftKeys.cpp  soft-key sets by screen code
+//   MainDialogHardware.cpp  settings load, board, worker threads, U-disk and power switch
+//   MainDialogTeardown.cpp  the teardown order
+//   MainDialogRemote.cpp    network-controlled variant start-up
+//   MainDialogModes.cpp     page navigation of the mode entries and Return
+//   MainDialogMessages.cpp  the message box and what it asks of the main window
+//   MainDialogKeys.cpp      the key filter (PreTranslateMessage)
+// Later work adds its own: MainDialogTimers.cpp
+// (OnTimer), MainDialogOtdr.cpp (page commands), MainDialogPaint.cpp (OnPaint), declaring
+// their members in the marked sections below.
+class MainDialog : public ui::Dialog, public ModeMenuHost, public PromptHost {
+public:
+    static constexpr int kTemplateId = 102;
+    static constexpr int kAppIconId = 128;
+
+    MainDialog();
+    ~MainDialog() override;
+
+    // ---- Life cycle ----
+    bool OnInitDialog() override;
+    bool DestroyWindow() override;
+    bool PreTranslateMessage(ui::MSG* msg) override;
+
+    // ---- Screen code and soft keys ----
+    void HideAllSoftKeys();
+    void ShowSoftKeys();
+    void SetCaptions();
+    // The mode caption (1 shows it) and the testing caption on the title bar.
+    void ShowModeCaption(int show);
+    void ShowTestingCaption(int show);
+
+    // ---- Start-up services ----
+    void LoadSettings();
+    void OpenHardware();
+    void OnUsbDiskChanged(bool inserted);
+    void ApplyStoredNetworkSettings();
+    int StartRemoteServer();
+
+    // ---- Mode entries and Return (MainDialogModes.cpp) ----
+    void EnterOtdrMode() override;
+    void EnterLightSourceMode() override;
+    void EnterVflMode() override;
+    void EnterPowerMeterMode() override;
+    void EnterEventMapMode() override;
+    void EnterCloudMode() override;
+    void LaunchCameraProgram() override;
+    void EnterLossTestMode() override;
+    void ShowSystemInformation() override;
+    void EnterSystemSettings();
+    // The event list under the trace in place of the information bar.
+    void ShowEventListPanel();
+    void ToggleMenuPage();
+    void GoBack();
+
+    // ---- Message box (MainDialogMessages.cpp) ----
+    // Sets `MessageId`, runs the message box modally and returns its answer.
+    int ShowMessage(uint32_t messageId);
+    void WakeFromIdle() override;
+    bool SaveFormPresent() const override;
+    int SaveFormInputStyle() const override;
+    std::string FastSaveName() const override;
+
+    // ---- Controls ----
+    // The soft key or mode button of that id, or null.
+    ImageButton* SoftKey(int id);
+    ui::Static* StaticControl(int id);
+    ui::ProgressBar& Progress() { return progress_; }
+
+    // ---- Members, in the order of the instrument's main window ----
+    gfx::Font SoftKeyFont;
+    gfx::Font ClockFont;
+    gfx::Font TitleFont;
+    gfx::Font TipFont;
+    gfx::Font SoftKeyNarrowFont; // for captions too wide for a key in the soft-key font
+    BrushObject PanelBrush;
+    RemoteServer Server;
+    int32_t SerialReaderRunning = 0;
+    std::unique_ptr<ce::Thread> SerialReaderThread;
+    int16_t ExitMode = 0; // 1 after the updater was started: the shell is not restarted
+
+    // Pages (null while a page does not exist).
+    std::unique_ptr<ModeMenuDialog> ModeMenu;
+    std::unique_ptr<TraceGraphPane> TraceGraph;
+    std::unique_ptr<TraceToolBar> ToolBar;
+    std::unique_ptr<TestInfoBar> InfoBar;
+    std::unique_ptr<EventListPage> EventList;
+    std::unique_ptr<EventEditDialog> EventEdit;
+    std::unique_ptr<PassThresholdDialog> PassThreshold;
+    std::unique_ptr<TestSettingsDialog> TestSettings;
+    std::unique_ptr<FileBrowseDialog> FileBrowse;
+    std::unique_ptr<SaveFileDialog> SaveForm;
+    std::unique_ptr<FileCopyDialog> FileCopy;
+    std::unique_ptr<HelpDialog> Help;
+    std::unique_ptr<DeviceInfoDialog> DeviceInfo;
+    std::unique_ptr<EventMapPage> EventMap;
+    std::unique_ptr<CloudPage> Cloud;
+    std::unique_ptr<LightSourceDialog> LightSource;
+    std::unique_ptr<PowerMeterDialog> PowerMeter;
+    std::unique_ptr<LaserWarningDialog> FaultLocator;
+    std::unique_ptr<LossTestDialog> LossTest;
+    std::unique_ptr<SystemSettingsDialog> SystemSettings;
+    // Modal boxes while they run, so the key filter can route keys to them.
+    ShutdownNoticeDialog* ShutdownNotice = nullptr;
+    PromptDialog* Prompt = nullptr;
+    CalibrationEntryDialog* CalibrationEntry = nullptr;
+    NumericKeypadDialog* Keypad = nullptr;
+    std::unique_ptr<AcquisitionEngine> Acquisition;
+    std::unique_ptr<TraceAnalyzer> Analyzer;
+    uint32_t ScreenCode = 0;
+
+    // Start-up and power.
+    int32_t ShutdownPending = 0;
+    int32_t ShutdownSeconds = 0;
+    std::shared_ptr<ce::Event> PowerSwitchEvent;
+    std::shared_ptr<ce::Event> PowerOffEvent;
+    std::unique_ptr<ce::Thread> PowerSwitchThreadHandle;
+    std::unique_ptr<ce::Thread> UsbDiskThreadHandle;
+    int32_t CameraRunning = 0;
+    int16_t VflMode = 0;
+    int32_t VflBlinkRunning = 0;
+    std::unique_ptr<ce::Thread> VflBlinkThread;
+    std::array<uint8_t, 4> SourceOn{}; // the light-source page's channels lit
+
+    // Soft-key faces: image i is the face of a key in row i (toggled keys use 5..9).
+    gfx::ImageList ButtonImages;
+
+    // Run state reset at start-up.
+    int32_t DetectorGainRange = 4;
+    // The verdict icons of the last test: 1 good, 2 failed, else none.
+    uint16_t TestDiagnosis = 0;
+    // The header and events of the last trace file loaded.
+    LoadedTraceRecord LoadedRecord;
+    // The test setup the event map borrows: mask, range, pulse, averaging, count, mode.
+    std::array<uint16_t, 6> SavedTestSetup{};
+
+    // ---- Members of later work: key dispatch, timers, mode pages, OTDR commands ----
+
+protected:
+    void DoDataExchange(ui::DataExchange* dx) override;
+    gfx::Brush OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) override;
+    void OnDestroy() override;
+    void OnPaint() override;
+    bool OnEraseBkgnd(gfx::DC*) override { return true; }
+
+private:
+    // Start-up steps (MainDialog.cpp).
+    void CreateSharedBrushes();
+    void StartWorkerThreads();
+    void CreateButtonImages();
+    void CreateFonts();
+    void LayOutControls();
+    void CreateLastingPages();
+    void ChooseFirstScreen();
+    void ShowOtdrScreen();
+    void ResetRunState();
+    void HideShellTaskBar();
+    void ShowClock();
+    void StartTimers();
+    void RegisterDumpLines();
+    void BindNavigationCommands();
+    void SetScreen(uint32_t code);
+    void SetPageTitle(const std::string& text);
+    void ShowMainMenu();
+    void AnswerOpenBox(ui::UINT key);
+
+    // Worker-thread messages (MainDialogHardware.cpp).
+    void OnPowerSwitch();
+    void OnUsbDiskMessage(int change);
+
+    // Teardown (MainDialogTeardown.cpp).
+    void DestroyPages();
+
+    std::array<ImageButton, 76> imageButtons_;
+    std::array<MultiLineImageButton, 4> multiLineButtons_;
+    std::array<ui::Static, 19> statics_;
+    ui::ProgressBar progress_;
+    MainDialogViewHost viewHost_{*this};
+    gfx::MemoryDC paintBuffer_;
+    bool teardownDone_ = false;
+};
+
+// Ids of the main window's controls that the shell itself addresses.
+inline constexpr int kIdTitleBar = 1000;
+inline constexpr int kIdClock = 1001;
+inline constexpr int kIdChargerPlug = 1002;
+inline constexpr int kIdVflIndicator = 1003;
+inline constexpr int kIdBatteryEmpty = 1004; // 1005..1008: levels 1..4
+inline constexpr int kIdPageTitle = 1010;
+inline constexpr int kIdModeCaption = 1244;
+inline constexpr int kIdSecondTip = 1245;
+inline constexpr int kIdStatusText = 1246;
+inline constexpr int kIdProgressBar = 1249;
+inline constexpr int kIdTestingCaption = 1252;
+inline constexpr int kIdTestingIndicator = 1259; // over the trace while a test runs
+inline constexpr int kIdMapViewBitmap = 1278;
+inline constexpr int kIdUsbDiskIcon = 1302;
+
+// The soft-key area that the main window repaints itself (the fifth row, where the event map
+// draws its trace preview).
+inline constexpr ui::Rect kSoftKeyRepaintRect(541, 392, 639, 478);

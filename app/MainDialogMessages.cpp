@@ -1,0 +1,39 @@
+#include "acquisition/AcquisitionEngine.h"
+#include "app/Globals.h"
+#include "app/MainDialog.h"
+#include "files/SaveFileDialog.h"
+#include "settings/InstrumentSettings.h"
+
+int MainDialog::ShowMessage(uint32_t messageId) {
+    MessageId = messageId;
+    PromptDialog box(this);
+    Prompt = &box;
+    int answer = box.DoModal();
+    Prompt = nullptr;
+    return answer;
+}
+
+void MainDialog::WakeFromIdle() {
+    if (BacklightDimmed != 0) {
+        BacklightDimmed = 0;
+        if (Acquisition) {
+            Acquisition->SetBacklightLevel(BacklightLevel);
+        }
+    }
+    IdleCounter = 0;
+}
+
+bool MainDialog::SaveFormPresent() const {
+    return SaveForm != nullptr;
+}
+
+// The save form types with its own keyboard until the trace-file pages offer the system input
+// panel as a choice.
+int MainDialog::SaveFormInputStyle() const {
+    return kSaveFormOwnKeyboard;
+}
+
+// No one-key save has happened before the trace-file commands exist.
+std::string MainDialog::FastSaveName() const {
+    return {};
+}

@@ -1,0 +1,31 @@
+#include "app/StateDump.h"
+
+#include "acquisition/TraceDump.h"
+#include "app/Globals.h"
+#include "app/MainDialog.h"
+#include "platform/ce/Format.h"
+#include "platform/display/Dump.h"
+
+#include <ostream>
+
+namespace {
+constexpr const char* kShellProvider = "shell";
+constexpr const char* kTraceProvider = "traces";
+} // namespace
+
+void WriteShellDump(std::ostream& out, uint32_t screenCode) {
+    out << ce::Format("screen_code 0x%04X\n", static_cast<unsigned>(screenCode & 0xFFFF));
+    out << "test_running " << TestRunning.load() << '\n';
+    out << "current_trace " << CurrentTrace << '\n';
+}
+
+void RegisterShellDump(const MainDialog& main) {
+    display::RegisterDumpProvider(
+        kShellProvider, [&main](std::ostream& out) { WriteShellDump(out, main.ScreenCode); });
+    display::RegisterDumpProvider(kTraceProvider, WriteTraceDump);
+}
+
+void UnregisterShellDump() {
+    display::UnregisterDumpProvider(kShellProvider);
+    display::UnregisterDumpProvider(kTraceProvider);
+}

@@ -1,0 +1,89 @@
+#include "support/TestDataFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+// The built program, started as a user or a script starts it.
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string stderrText;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+ProgramRun RunProgram(const TestDataFolder& folder, const std::string& arguments) {
+    std::string errPath = folder.path() + "/stderr.txt";
+    std::string command = Quote(OTDR_BINARY) + " --headless --virtual-time --data " +
+                          Quote(folder.path() + "/data") + " " + arguments + " 2> " +
+                          Quote(errPath) + " > /dev/null";
+    int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.stderrText = ReadText(errPath);
+    return run;
+}
+
+} // namespace
+
+TEST(ProgramStart, OpensOnTheMainMenuAndDumpsItsState) {
+    TestDataFolder folder;
+    std::string dump = folder.path() + "/dump.txt";
+    std::string shot = folder.path() + "/screen.png";
+    WriteText(folder.path() + "/script.txt", "wait 2000\ndump " + dump + "\nshot " + shot +
+                                                 "\nkey F1\ndump " + dump + ".otdr\nquit\n");
+    ProgramRun run = RunProgram(folder, "--script " + Quote(folder.path() + "/script.txt"));
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+
+    std::string state = ReadText(dump);
+    EXPECT_EQ(state.rfind("screen_code 0x0000\ntest_running 0\ncurrent_trace 0\n", 0), 0u) << state;
+    EXPECT_EQ(ReadText(dump + ".otdr").rfind("screen_code 0x1000\n", 0), 0u);
+    EXPECT_FALSE(ReadText(shot).empty());
+
+    // The first start wrote the settings files and the trace folder into the data folder.
+    std::ifstream config(folder.path() + "/data/Userflash/APP/otdr.cfg");
+    EXPECT_TRUE(config.good());
+}
+
+TEST(ProgramStart, RefusesAFibreFileItCannotRead) {
+    TestDataFolder folder;
+    std::string fibre = folder.path() + "/bad.fibre";
+    WriteText(fibre, "fibre 1000 0.33 0.19 0.21\nsplice banana\n");
+    WriteText(folder.path() + "/script.txt", "quit\n");
+    ProgramRun run = RunProgram(folder, "--fibre " + Quote(fibre) + " --script " +
+                                            Quote(folder.path() + "/script.txt"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.stderrText.find("line 2"), std::string::npos) << run.stderrText;
+}
+
+TEST(ProgramStart, StartsWithoutThePowerEvents) {
+    TestDataFolder folder;
+    std::string dump = folder.path() + "/dump.txt";
+    WriteText(folder.path() + "/script.txt", "power\nwait 3000\ndump " + dump + "\nquit\n");
+    ProgramRun run = RunProgram(folder, "--board-fault no-event=POWER_SW_EVENT --script " +
+                                            Quote(folder.path() + "/script.txt"));
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_EQ(ReadText(dump).rfind("screen_code 0x0000\n", 0), 0u);
+}
