@@ -6,8 +6,8 @@
 #include "platform/gfx/Resources.h"
 #include "settings/TestParameters.h"
 #include "views/InfoBarTexts.h"
-#include "views/TraceViewArtwork.h"
 #include "views/TraceViewHost.h"
+#include "views/ViewArtwork.h"
 #include "views/ViewText.h"
 
 #include <ostream>
@@ -78,7 +78,6 @@ void TestInfoBar::DoDataExchange(ui::DataExchange* dx) {
 
 bool TestInfoBar::OnInitDialog() {
     Dialog::OnInitDialog();
-    RegisterTraceViewArtwork();
     const gfx::Resources& table = gfx::Resources::Instance();
     good_.SetBitmap(table.Find(kDiagnosisGoodBitmap));
     failed_.SetBitmap(table.Find(kDiagnosisFailedBitmap));

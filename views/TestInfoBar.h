@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/ImageButton.h"
 #include "platform/gfx/DC.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Static.h"
-#include "views/ViewImageButton.h"
 
 class TraceViewHost;
 
@@ -54,7 +54,7 @@ private:
     ui::Static good_;
     ui::Static failed_;
     ui::Static message_;
-    ViewImageButton fastSaveTwin_;
+    ImageButton fastSaveTwin_;
     gfx::ImageList twinImages_;
     gfx::Font twinFont_;
     gfx::MemoryDC buffer_;

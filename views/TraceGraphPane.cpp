@@ -1,16 +1,16 @@
 #include "views/TraceGraphPane.h"
 
 #include "app/Globals.h"
+#include "app/SystemMessageBox.h"
 #include "platform/ce/Format.h"
 #include "platform/display/Dump.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/TestParameters.h"
 #include "views/OneKeySave.h"
-#include "views/SimpleMessageBox.h"
 #include "views/TestInfoBar.h"
 #include "views/TraceCycling.h"
-#include "views/TraceViewArtwork.h"
 #include "views/TraceViewHost.h"
+#include "views/ViewArtwork.h"
 #include "views/ViewText.h"
 
 #include <ostream>
@@ -54,7 +54,6 @@ void TraceGraphPane::DoDataExchange(ui::DataExchange* dx) {
 
 bool TraceGraphPane::OnInitDialog() {
     Dialog::OnInitDialog();
-    RegisterTraceViewArtwork();
     fastSaveImages_.Create(kFastSaveRect.Width(), kFastSaveRect.Height());
     fastSaveImages_.AddResource(kFastSaveBitmap, gfx::RGB(0, 0, 0));
     fastSave_.SetImageList(&fastSaveImages_);
@@ -99,8 +98,9 @@ void TraceGraphPane::ShowFault(ViewFault fault, const char* columnText, bool zoo
         text = columnText;
         break;
     }
-    // The state computed before the check stays; the pane is not repainted.
-    ShowSimpleMessage(this, text);
+    // The state computed before the check stays; the pane is not repainted. These are the
+    // plain platform box, not the instrument's numbered messages.
+    SystemMessageBox(this, text, kMessageBoxOk);
 }
 
 void TraceGraphPane::ZoomInHorizontal() {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/ImageButton.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/ui/Dialog.h"
 #include "views/TraceDisplayModel.h"
 #include "views/TraceGraphPainter.h"
 #include "views/TraceReadouts.h"
-#include "views/ViewImageButton.h"
 
 #include <cstdint>
 
@@ -76,7 +76,7 @@ private:
 
     TraceViewHost& host_;
     TraceGraphPainter painter_;
-    ViewImageButton fastSave_;
+    ImageButton fastSave_;
     gfx::ImageList fastSaveImages_;
     gfx::Font paneFont_;
     SectionLine lastLine_;

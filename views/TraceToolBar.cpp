@@ -3,8 +3,8 @@
 #include "platform/gfx/Resources.h"
 #include "platform/ui/Screen.h"
 #include "views/TraceGraphPane.h"
-#include "views/TraceViewArtwork.h"
 #include "views/TraceViewHost.h"
+#include "views/ViewArtwork.h"
 
 namespace {
 
@@ -63,7 +63,6 @@ void TraceToolBar::DoDataExchange(ui::DataExchange* dx) {
 
 bool TraceToolBar::OnInitDialog() {
     Dialog::OnInitDialog();
-    RegisterTraceViewArtwork();
     images_.Create(kButtonWidth, kButtonHeight, kButtonCount);
     for (int bitmap : kToolBarBitmaps) {
         images_.AddResource(bitmap, gfx::RGB(0, 0, 0));
@@ -77,7 +76,7 @@ bool TraceToolBar::OnInitDialog() {
 }
 
 bool TraceToolBar::DestroyWindow() {
-    for (ViewImageButton& b : buttons_) {
+    for (ImageButton& b : buttons_) {
         b.SetImageList(nullptr);
     }
     images_ = gfx::ImageList();

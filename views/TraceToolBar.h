@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/ImageButton.h"
 #include "platform/gfx/DC.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/ui/Dialog.h"
-#include "views/ViewImageButton.h"
 
 #include <array>
 
@@ -44,7 +44,7 @@ private:
     void NextTrace();
 
     TraceViewHost& host_;
-    std::array<ViewImageButton, kButtonCount> buttons_;
+    std::array<ImageButton, kButtonCount> buttons_;
     gfx::ImageList images_;
     gfx::MemoryDC buffer_;
 };

@@ -1,5 +1,6 @@
 #include "analysis/EventTable.h"
 #include "app/Globals.h"
+#include "app/ImageButton.h"
 #include "files/TraceSource.h"
 #include "platform/display/Dump.h"
 #include "platform/ui/Button.h"
@@ -14,6 +15,7 @@
 #include "views/TraceGraphPane.h"
 #include "views/TraceToolBar.h"
 #include "views/TraceViewHost.h"
+#include "views/ViewArtwork.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -64,6 +66,8 @@ public:
 
 class TraceViewPagesTest : public testing::Test {
 protected:
+    // As at start-up: the artwork is in the table before any page loads its image lists.
+    static void SetUpTestSuite() { RegisterViewArtwork(); }
     void SetUp() override {
         savedParameters_ = TestParameters;
         VerticalScaleDb = kVerticalScaleDbNormal;
@@ -177,6 +181,52 @@ TEST_F(TraceViewPagesTest, FastSaveButtonFollowsTheModeAndSaves) {
     pane_->UpdateFastSaveCaption();
     EXPECT_EQ(button->GetWindowText(), "Rapido");
     ResourceTextTable[17].clear();
+}
+
+TEST_F(TraceViewPagesTest, ToolBarButtonsShowTheirFacesInOrder) {
+    constexpr UINT kIds[] = {1123, 1124, 1125, 1126, 1127, 1129, 1128, 1130, 1131};
+    constexpr gfx::COLORREF kButtonBackground = gfx::RGB(0, 47, 108);
+    for (int i = 0; i < TraceToolBar::kButtonCount; ++i) {
+        SCOPED_TRACE(i);
+        auto* button = dynamic_cast<ImageButton*>(tools_->GetDlgItem(kIds[i]));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetImageIndex(), i);
+        EXPECT_EQ(button->GetCaptionBandHeight(), 10);
+        EXPECT_EQ(button->GetBackgroundColour(), kButtonBackground);
+        EXPECT_TRUE(button->GetWindowText().empty());
+        // The face as drawn: the picture where it is not the mask colour, else the background.
+        const gfx::Bitmap& face = *gfx::Resources::Instance().Find(kToolBarBitmaps[i]);
+        const ui::Rect r = button->GetRectInParent();
+        int wrong = 0;
+        for (int y = 0; y < face.Height(); ++y) {
+            for (int x = 0; x < face.Width(); ++x) {
+                const gfx::COLORREF p = face.GetPixel(x, y);
+                const gfx::COLORREF want = p == gfx::RGB(0, 0, 0) ? kButtonBackground : p;
+                wrong += ui_.Pixel(r.left + x, 320 + r.top + y) != want;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(TraceViewPagesTest, FastSaveButtonsShareTheirFaceAndCaption) {
+    auto* pane = dynamic_cast<ImageButton*>(pane_->GetDlgItem(TraceGraphPane::kFastSaveButtonId));
+    auto* twin = dynamic_cast<ImageButton*>(bar_->GetDlgItem(TestInfoBar::kFastSaveTwinId));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(twin, nullptr);
+    for (ImageButton* b : {pane, twin}) {
+        EXPECT_EQ(b->GetCaptionBandHeight(), 20);
+        EXPECT_EQ(b->GetBackgroundColour(), kFastSaveFace);
+        EXPECT_EQ(b->GetWindowText(), "FastSave");
+    }
+    EXPECT_FALSE(twin->IsWindowVisible()) << "the pane's button is the one on screen";
+    int caption = 0;
+    for (int y = 29 + 267; y < 29 + 267 + 24; ++y) {
+        for (int x = 2; x < 2 + 66; ++x) {
+            caption += ui_.Pixel(x, y) == kFastSaveText;
+        }
+    }
+    EXPECT_GT(caption, 20) << "the caption in the pane's text colour";
 }
 
 TEST_F(TraceViewPagesTest, VerticalZoomButtonsStopAtLevel5AndSetTheFlag) {
