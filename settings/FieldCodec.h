@@ -40,7 +40,11 @@ public:
     }
     template <size_t N>
     void PutBytes(const std::array<uint8_t, N>& raw) {
-        bytes_.insert(bytes_.end(), raw.begin(), raw.end());
+        // Resize-and-copy rather than insert: GCC 12 warns falsely on a range insert into a
+        // still-empty vector at -O2.
+        const size_t at = bytes_.size();
+        bytes_.resize(at + N);
+        std::copy(raw.begin(), raw.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
     }
     // Writes the text as far as TextFieldLength allows, then the zero byte, so the fields
     // after it stay where every reader expects them.
