@@ -9,6 +9,10 @@
 
 namespace {
 
+constexpr int kClearOfNoise = 2000; // over the signal margin: clearly above the noise
+constexpr int kClearBlock = 20;
+constexpr int kMinClearFit = 20;
+
 constexpr std::array<float, 5> SplitterThresholdTable = {1.0F, 2.0F, 3.0F, 5.0F, 7.0F};
 
 // PulseSamples factors by pulse class (rows) and range 0-4, 5, 6, 7, 8, 9 (columns).
@@ -52,6 +56,9 @@ public:
         a_.PulseSamples = PulseSamplesFor(pulseNs, a_.TraceRangeIndex, spacing_);
         ps_ = a_.PulseSamples;
         a_.TraceMaximum();
+        int32_t floor = 0;
+        const int amplitude = a_.EstimateNoise(&floor);
+        clearLevel_ = floor + LevelThresholdFor(amplitude) + kClearOfNoise;
         FindSaturationEnd();
         FindLaunchLevel();
         RefineLaunchLevel();
@@ -65,6 +72,7 @@ public:
 private:
     int W(int i) const { return SampleAt(w_, i); }
     int Mean(int first, int last) const { return ClippedMean(w_, first, last); }
+    int Block(int first, int count) const { return BlockMean(w_, first, count); }
     int Count() const { return a_.EventList[0]; }
     int Pos(int n) const { return ListedPosition(a_.EventList[n + 1]); }
     bool Reflective(int n) const {
@@ -240,6 +248,50 @@ private:
         return Line{a_.FitSlope, a_.FitIntercept, start, end};
     }
 
+    // What is left of a section that fades into the noise is short and noisy: its own slope
+    // would carry that noise to the event. The line goes through its mean level with the slope
+    // of the line before (the same fibre), when that one is a plausible fibre slope.
+    Line ThroughMeanWithSlopeOf(const Line& before, const Line& after) const {
+        if (std::fabs(before.slope) > 2 * typ_) {
+            return after;
+        }
+        Line line = after;
+        const double centre = (after.start + after.end) / 2.0;
+        const double mean = ClippedMean(w_, after.start, after.end);
+        line.slope = before.slope;
+        line.intercept = static_cast<float>(mean - before.slope * centre * spacing_);
+        return line;
+    }
+
+    int PulsePoints() const { return static_cast<int>(pulseNs_ * kMetresPerPulseNs / spacing_); }
+
+    // The last sample of start..end before the level fades into the noise (a 20-sample mean
+    // no longer clear of the noise floor by the signal margin and 2 dB); end when it never does.
+    int ClearEnd(int start, int end) const {
+        for (int x = start; x + kClearBlock - 1 <= end; x += kClearBlock) {
+            if (Block(x, kClearBlock) <= clearLevel_) {
+                return x - 1;
+            }
+        }
+        return end;
+    }
+
+    // A line fitted over backscatter only: a section that runs into the noise before the next
+    // event (a fibre whose far end lies beyond the dynamic range) is fitted up to where its level
+    // fades, as the log of noise would bend the line and the loss read from it. Returns false
+    // when nothing was cut.
+    bool FitClear(int start, int end, Line& line) {
+        if (start >= end) {
+            return false;
+        }
+        const int clear = ClearEnd(start, end);
+        if (clear >= end || clear - start < kMinClearFit) {
+            return false;
+        }
+        line = Fit(start, clear);
+        return true;
+    }
+
     Line LineBefore(int n, int p) {
         if (!rows_) {
             if (n == 0) {
@@ -307,7 +359,9 @@ private:
         if (start > p) {
             start = p < 16 ? 0 : p - 15;
         }
-        return Fit(start, p < 11 ? p : p - 10);
+        const int end = p < 11 ? p : p - 10;
+        Line clear;
+        return FitClear(start, end, clear) ? clear : Fit(start, end);
     }
 
     Line LineAfter(int n, int p, int r, Line& before) {
@@ -327,7 +381,16 @@ private:
         } else if (start < p + d) {
             start = p + d;
         }
-        Line after = Fit(start, end);
+        // Past the dead zone the section may fade into the noise before the line's start:
+        // then the line starts right after the event's dead zone, and at least one pulse after
+        // the event (the pulse length used for the dead zone is capped on the longest range).
+        Line after;
+        const int deadZone = std::max(d, PulsePoints() + kClearBlock);
+        if (FitClear(start, end, after) || (ClearEnd(p + deadZone, end) < start + kMinClearFit &&
+                                            FitClear(p + deadZone, end, after))) {
+            return ThroughMeanWithSlopeOf(before, after);
+        }
+        after = Fit(start, end);
         if (std::fabs(after.slope) > 2.5F) {
             if (r > refit) {
                 after = Fit(r - refit, r - 5);
@@ -693,6 +756,7 @@ private:
     int launch_ = 0;
     int running_ = 0;
     double lastEstimate_ = 0.0;
+    int clearLevel_ = 0;
     double firstValue_ = 0.0;
     bool lineFlag_ = false;
     bool reanchored_ = false;

@@ -48,18 +48,18 @@ double MinEventDistanceFor(int range, int pulseNs, int wavelengthCode) {
     return 1.0;
 }
 
-int LevelThresholdFor(int amplitude) {
+} // namespace
+
+int LevelThresholdFor(int noiseAmplitude) {
     constexpr int kLimits[] = {200, 500, 1000, 1500};
     constexpr int kThresholds[] = {2000, 2500, 3000, 3500};
     for (int i = 0; i < 4; ++i) {
-        if (amplitude < kLimits[i]) {
+        if (noiseAmplitude < kLimits[i]) {
             return kThresholds[i];
         }
     }
     return 4000;
 }
-
-} // namespace
 
 PassAScan::PassAScan(TraceAnalyzer& engine)
     : a_(engine), w_(engine.WorkTrace), spacing_(engine.SampleSpacing),

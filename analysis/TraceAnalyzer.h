@@ -29,6 +29,10 @@ inline constexpr int kLastSample = kTracePoints - 1;
 // One-way length of 1 ns of pulse in the fibre, in metres.
 inline constexpr double kMetresPerPulseNs = 0.1;
 
+// Margin above the noise floor that counts as signal, chosen by the noise amplitude (pass A's
+// level threshold).
+int LevelThresholdFor(int noiseAmplitude);
+
 // Median of up to 200 values (the upper one for an even count); 0 for no values.
 int MedianOf(const uint16_t* values, int count);
 

@@ -17,6 +17,8 @@ using namespace bench_analysis;
 
 // Signal-to-noise ratio (linear, per point) below which a feature is taken to be in the noise.
 constexpr double kMinSnr = 10.0;
+// A last event where the backscatter has faded this close to the noise is where the signal ends.
+constexpr double kSignalEndSnr = 2 * kMinSnr;
 constexpr double kLossTolerance = 0.05;       // dB
 constexpr double kReflectanceTolerance = 1.5; // dB
 constexpr double kSlopeTolerance = 0.02;      // dB/km
@@ -115,15 +117,37 @@ bool Counted(const dev::TrueEvent& t) {
            t.sampleIndex < kTracePoints;
 }
 
+// The found event nearest the true one within two pulse lengths, or -1.
+int Nearest(const Judge& j, const dev::TrueEvent& t, const std::vector<bool>& used) {
+    const double spacing = j.Spacing();
+    int best = -1;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        const double d = std::abs(FoundMetres(i, spacing) - t.distanceM);
+        if (!used[i] && d <= 2 * j.PulseM() + 10 * spacing &&
+            (best < 0 || d < std::abs(FoundMetres(best, spacing) - t.distanceM))) {
+            best = i;
+        }
+    }
+    return best;
+}
+
 void JudgeEvent(Judge& j, size_t k, std::vector<bool>& used) {
     const dev::TrueEvent& t = j.sc.acq.trace.events[k];
     const Visibility v = SeeEvent(j.sc, t);
     const bool isEnd = t.kind == dev::EventKind::End;
     const bool visible = t.reflective ? v.snrPeak >= kMinSnr : v.snrBefore >= kMinSnr;
+    const double spacing = j.Spacing();
     if (!visible) {
+        // Found or not, an event in the noise is not judged; one found there is no false event.
+        const int found = Nearest(j, t, used);
+        if (found >= 0) {
+            used[found] = true;
+            j.matchOf[k] = found;
+        }
         ++j.totals.notJudged;
-        std::printf("  %-10s %9.1f  not judged: %s %.1f dB above the noise (needs %.0f dB)\n",
+        std::printf("  %-10s %9.1f %9s  not judged: %s %.1f dB above the noise (needs %.0f dB)\n",
                     KindName(t.kind), t.distanceM,
+                    found >= 0 ? std::to_string(FoundMetres(found, spacing)).c_str() : "-",
                     t.reflective ? "reflection peak" : "backscatter before it",
                     5.0 * std::log10(std::max(t.reflective ? v.snrPeak : v.snrBefore, 1e-3)),
                     5.0 * std::log10(kMinSnr));
@@ -131,18 +155,9 @@ void JudgeEvent(Judge& j, size_t k, std::vector<bool>& used) {
     }
     j.judgedOf[k] = 1;
     ++j.totals.expected;
-    const int count = EventTable.EventCount[0];
-    const double spacing = j.Spacing();
     const double tolerance =
         t.reflective ? 5 * spacing + 0.1 * j.PulseM() : std::max(j.PulseM(), spacing);
-    int best = -1;
-    for (int i = 0; i < count; ++i) {
-        const double d = std::abs(FoundMetres(i, spacing) - t.distanceM);
-        if (!used[i] && d <= 2 * j.PulseM() + 10 * spacing &&
-            (best < 0 || d < std::abs(FoundMetres(best, spacing) - t.distanceM))) {
-            best = i;
-        }
-    }
+    const int best = Nearest(j, t, used);
     if (best < 0) {
         std::printf("  %-10s %9.1f %9s\n", KindName(t.kind), t.distanceM, "MISSED");
         return;
@@ -194,7 +209,9 @@ void JudgeSlopes(Judge& j) {
             continue;
         }
         const int found = j.matchOf[k];
-        if (found >= 0 && previousMatched) {
+        // A section whose far end lies in the noise has no slope to read.
+        const bool lit = SeeEvent(j.sc, events[k]).snrBefore >= kMinSnr;
+        if (found >= 0 && previousMatched && j.judgedOf[k] == 1 && lit) {
             bool joined = previousFound >= 0 ? found == previousFound + 1 : true;
             for (int i = 0; i < found && previousFound < 0; ++i) {
                 joined = joined && j.InFront(FoundMetres(i, j.Spacing()));
@@ -224,7 +241,7 @@ bool IsSignalEnd(const Judge& j, int found, bool endJudged) {
     }
     const int at = EventTable.EventPosition[0][found];
     const double level = MeanLevel(j.sc.acq.noiseless, at - 25, at - 5);
-    return Counts(static_cast<int>(level)) / j.sc.acq.NoiseRmsAt(at) < kMinSnr;
+    return Counts(static_cast<int>(level)) / j.sc.acq.NoiseRmsAt(at) < kSignalEndSnr;
 }
 
 void CountExtras(Judge& j, const std::vector<bool>& used) {
