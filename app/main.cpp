@@ -8,6 +8,7 @@
 #include "platform/gfx/Resources.h"
 #include "platform/net/Adapter.h"
 #include "platform/ui/MessageLoop.h"
+#include "views/ViewArtwork.h"
 
 #include <atomic>
 #include <cstdio>
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     HookBoardEnd();
     HookSwitches();
     RegisterShellArtwork();
+    RegisterViewArtwork();
     gfx::Resources::Instance().LoadFromAssets();
 
     display::FrontEndOptions frontEnd;
