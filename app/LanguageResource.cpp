@@ -75,7 +75,12 @@ int LoadLanguageResource(int index) {
 }
 
 std::string LanguageText(std::string_view chinese, std::string_view english, int resourceIndex) {
-    switch (UiLanguage) {
+    return LanguageText(UiLanguage, chinese, english, resourceIndex);
+}
+
+std::string LanguageText(int language, std::string_view chinese, std::string_view english,
+                         int resourceIndex) {
+    switch (language) {
     case 0:
         return std::string(chinese);
     case 2:
@@ -89,5 +94,9 @@ std::string LanguageText(std::string_view chinese, std::string_view english, int
 }
 
 const char* LanguageFace() {
-    return UiLanguage == 0 ? "宋体" : "Arial";
+    return LanguageFace(UiLanguage);
+}
+
+const char* LanguageFace(int language) {
+    return language == 0 ? "宋体" : "Arial";
 }

@@ -27,5 +27,9 @@ int StoreLanguageTexts(std::u16string_view text);
 
 // The text of the current language.
 std::string LanguageText(std::string_view chinese, std::string_view english, int resourceIndex);
+// The text of `language`, for drawing code that is handed the language it draws in.
+std::string LanguageText(int language, std::string_view chinese, std::string_view english,
+                         int resourceIndex);
 // The face pages set for their texts: "宋体" for Chinese, "Arial" for the other two.
 const char* LanguageFace();
+const char* LanguageFace(int language);

@@ -17,28 +17,18 @@ constexpr double kMetresPerKm = 1000.0;
 constexpr float kLinkAverageLimit = 100.0f;
 constexpr size_t kEllipsisKeeps = 4;
 
-struct LabelText {
-    const char* chinese;
-    const char* english;
-    int entry;
-};
-
-constexpr LabelText kParameterLabels[] = {
+constexpr ViewText kParameterLabels[] = {
     {"波    长:", "Wave:", 9},
     {"量    程:", "Range:", 10},
     {"脉冲宽度:", "Pulse:", 11},
     {"测试次数:", "Av. Times:", 12},
 };
-constexpr LabelText kSummaryLabels[] = {
+constexpr ViewText kSummaryLabels[] = {
     {"链路长度:", "Link Length:", 13},
     {"链路损耗:", "Link Loss:", 14},
     {"平均损耗:", "Average Loss:", 15},
     {"事件点数:", "Event Points:", 16},
 };
-
-std::string Label(int16_t language, const LabelText& t) {
-    return LanguageLabel(language, t.chinese, t.english, t.entry);
-}
 
 std::string AverageTimesText() {
     switch (TestParameters.MeasureMode) {
@@ -113,7 +103,7 @@ std::array<InfoBarRow, 4> TestParameterRows(int16_t language) {
     const uint16_t pulse = TestParameters.PulseIndex;
     std::array<InfoBarRow, 4> rows;
     for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].label = Label(language, kParameterLabels[i]);
+        rows[i].label = LanguageLabel(language, kParameterLabels[i]);
     }
     rows[0].value = code < kWavelengthCodeCount ? ce::Format("%d nm", WavelengthTable[code]) : "";
     rows[1].value = RangeValueText(TestParameters.RangeIndex, TestParameters.DistanceUnit);
@@ -125,7 +115,7 @@ std::array<InfoBarRow, 4> TestParameterRows(int16_t language) {
 std::array<InfoBarRow, 4> EventSummaryRows(int16_t language) {
     std::array<InfoBarRow, 4> rows;
     for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].label = Label(language, kSummaryLabels[i]);
+        rows[i].label = LanguageLabel(language, kSummaryLabels[i]);
     }
     const int slot = CurrentTrace < kTraceSlots ? CurrentTrace : 0;
     const int count = std::min<int>(EventTable.EventCount[slot], kMaxEvents);
@@ -143,17 +133,11 @@ std::array<InfoBarRow, 4> EventSummaryRows(int16_t language) {
 }
 
 std::string FileLabel(int16_t language) {
-    if (language == kLanguageResource) {
-        return ResourceEntry(1) + ":";
-    }
-    return LanguageText(language, "文件名:", "File:", 1);
+    return LanguageLabel(language, {"文件名:", "File:", 1});
 }
 
 std::string DiagnosisLabel(int16_t language) {
-    if (language == kLanguageResource) {
-        return ResourceEntry(5) + ":";
-    }
-    return LanguageText(language, "测试诊断:", "Test Check", 5);
+    return LanguageLabel(language, {"测试诊断:", "Test Check", 5});
 }
 
 std::string FitFileName(const std::string& name, int room,

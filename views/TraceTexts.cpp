@@ -18,12 +18,7 @@ constexpr double kLongDistanceKm = 100.0;
 constexpr uint32_t kAccumulationsPerAverage = 64;
 constexpr int kLevelAxisDivisions = 8;
 
-struct KindText {
-    const char* chinese;
-    const char* english;
-    int entry;
-};
-constexpr KindText kKindTexts[] = {
+constexpr ViewText kKindTexts[] = {
     {"平均损耗:", "Avr Loss:", 133},
     {"事件损耗:", "Event-L:", 134},
     {"回波损耗:", "Return-L:", 135},
@@ -162,31 +157,23 @@ std::string FormatCursorLevel(double dB) {
 }
 
 std::string LossLabel(int16_t language) {
-    return LanguageLabel(language, "损耗(A-B):", "Loss(A-B): ", 132);
+    return LanguageLabel(language, {"损耗(A-B):", "Loss(A-B): ", 132});
 }
 
 std::string KindLabel(int16_t language, uint16_t readoutMode) {
-    const KindText& t = kKindTexts[readoutMode <= kReadoutReturnLoss ? readoutMode : 0];
-    return LanguageLabel(language, t.chinese, t.english, t.entry);
+    return LanguageLabel(language, kKindTexts[readoutMode <= kReadoutReturnLoss ? readoutMode : 0]);
 }
 
 std::string DistanceLabel(int16_t language, uint16_t resourceLanguageIndex) {
-    constexpr int kEntry = 136;
     constexpr uint16_t kIndexWithoutBlanks = 3;
-    if (language == kLanguageResource) {
-        const char* blanks = resourceLanguageIndex == kIndexWithoutBlanks ? "" : "  ";
-        return blanks + ResourceEntry(kEntry) + ":";
-    }
-    return LanguageText(language, "距离(A-B):", "  Dis(A-B):", kEntry);
+    // The resource text gets the blanks the English text carries, except in language 3.
+    const bool blanks =
+        language == kLanguageResource && resourceLanguageIndex != kIndexWithoutBlanks;
+    return (blanks ? "  " : "") + LanguageLabel(language, {"距离(A-B):", "  Dis(A-B):", 136});
 }
 
 std::string AverageCountText(int16_t language, uint32_t accumulationCount) {
     const int count = static_cast<int>(accumulationCount / kAccumulationsPerAverage);
-    if (language == kLanguageChinese) {
-        return ce::Format("平均次数: %d", count);
-    }
-    if (language == kLanguageResource) {
-        return ce::Format("%s: %d", ResourceEntry(137).c_str(), count);
-    }
-    return ce::Format("Average Time: %d", count);
+    const std::string label = LanguageLabel(language, {"平均次数:", "Average Time:", 137});
+    return ce::Format("%s %d", label.c_str(), count);
 }
