@@ -21,9 +21,8 @@ constexpr gfx::COLORREF kBackground = gfx::RGB(23, 50, 96);
 constexpr gfx::COLORREF kLineColour = gfx::RGB(24, 92, 113);
 constexpr gfx::COLORREF kStaticTextColour = gfx::RGB(25, 189, 155);
 constexpr gfx::COLORREF kValueColour = gfx::RGB(255, 255, 255);
-constexpr gfx::COLORREF kTwinTextColour = gfx::RGB(70, 230, 30);
-constexpr gfx::COLORREF kTwinFace = gfx::RGB(0, 47, 108);
-constexpr Rect kTwinRect = Rect::FromSize(472, 104, 66, 24);
+constexpr Rect kTwinRect =
+    Rect::FromSize(472, 104, FastSaveButton::kWidth, FastSaveButton::kHeight);
 
 constexpr uint16_t kDiagnosisGood = 1;
 constexpr uint16_t kDiagnosisFailed = 2;
@@ -60,7 +59,7 @@ int BottomLineY(int h) {
 } // namespace
 
 TestInfoBar::TestInfoBar(ui::Window* parent, TraceViewHost& host)
-    : Dialog(kLayout, parent), host_(host) {
+    : InstrumentPage(kLayout, parent, kBackground), host_(host) {
     MapCommand(kMessageIconId, ui::STN_CLICKED, [this] { OnMessageIcon(); });
     MapClicked(kFastSaveTwinId, [this] { host_.OneKeySave(); });
 }
@@ -77,15 +76,12 @@ void TestInfoBar::DoDataExchange(ui::DataExchange* dx) {
 }
 
 bool TestInfoBar::OnInitDialog() {
-    Dialog::OnInitDialog();
+    InstrumentPage::OnInitDialog();
     const gfx::Resources& table = gfx::Resources::Instance();
     good_.SetBitmap(table.Find(kDiagnosisGoodBitmap));
     failed_.SetBitmap(table.Find(kDiagnosisFailedBitmap));
     message_.SetBitmap(table.Find(kMessageIconBitmap));
-    twinImages_.Create(kTwinRect.Width(), kTwinRect.Height());
-    twinImages_.AddResource(kInfoBarFastSaveBitmap, gfx::RGB(0, 0, 0));
-    fastSaveTwin_.SetImageList(&twinImages_);
-    fastSaveTwin_.SetCaptionStyle(0, 20, kTwinFace);
+    fastSaveTwin_.SetUpFace(kInfoBarFastSaveBitmap);
     twinFont_ = gfx::Font(kLatinFace, 16, 560);
     fastSaveTwin_.SetFont(&twinFont_, false);
     // The OTDR screen's fast-save button is the pane's; this twin never shows.
@@ -99,10 +95,8 @@ bool TestInfoBar::OnInitDialog() {
 
 bool TestInfoBar::DestroyWindow() {
     display::UnregisterDumpProvider(kDumpName);
-    fastSaveTwin_.SetImageList(nullptr);
-    twinImages_ = gfx::ImageList();
-    buffer_ = gfx::MemoryDC();
-    return Dialog::DestroyWindow();
+    fastSaveTwin_.ReleaseFace();
+    return InstrumentPage::DestroyWindow();
 }
 
 void TestInfoBar::LayoutIndicators() {
@@ -116,7 +110,7 @@ void TestInfoBar::LayoutIndicators() {
 
 void TestInfoBar::UpdateFastSaveCaption() {
     LayoutIndicators();
-    fastSaveTwin_.SetWindowText(LanguageText(UiLanguage, "一键存储", "FastSave", 17));
+    fastSaveTwin_.UpdateCaption();
     Invalidate(false);
 }
 
@@ -149,36 +143,28 @@ void TestInfoBar::OnMessageIcon() {
 }
 
 gfx::Brush TestInfoBar::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) {
-    gfx::Brush brush = Dialog::OnCtlColor(dc, control, ctlColor);
+    gfx::Brush brush = InstrumentPage::OnCtlColor(dc, control, ctlColor);
     if (dc && control && control->GetDlgCtrlID() == static_cast<int>(kFastSaveTwinId)) {
-        dc->SetTextColor(kTwinTextColour);
+        dc->SetTextColor(kFastSaveText);
     }
     return brush;
 }
 
-void TestInfoBar::OnPaint() {
-    ui::PAINTSTRUCT ps;
-    gfx::DC dc = BeginPaint(&ps);
+void TestInfoBar::DrawPage(gfx::DC& dc) {
     const Rect client = GetClientRect();
-    if (buffer_.Width() != client.Width() || buffer_.Height() != client.Height()) {
-        buffer_.Create(client.Width(), client.Height());
-    }
     const int w = client.Width();
     const int h = client.Height();
-    buffer_.FillSolidRect(client, kBackground);
-    const gfx::Pen old = buffer_.SelectPen(gfx::Pen(gfx::PS_SOLID, 1, kLineColour));
-    buffer_.MoveTo(w / 2, 4);
-    buffer_.LineTo(w / 2, 4 * h / 5 - 7);
-    buffer_.MoveTo(w / 2, 4 * h / 5 + 1);
-    buffer_.LineTo(w / 2, h - 2);
-    buffer_.MoveTo(2, 4 * h / 5 - 3);
-    buffer_.LineTo(w - 2, 4 * h / 5 - 3);
-    buffer_.SelectPen(old);
-    buffer_.SetBkMode(gfx::TRANSPARENT);
-    DrawStaticTexts(buffer_, client);
-    DrawParameters(buffer_, client);
-    dc.BitBlt(0, 0, w, h, buffer_, 0, 0);
-    EndPaint(&ps);
+    const gfx::Pen old = dc.SelectPen(gfx::Pen(gfx::PS_SOLID, 1, kLineColour));
+    dc.MoveTo(w / 2, 4);
+    dc.LineTo(w / 2, 4 * h / 5 - 7);
+    dc.MoveTo(w / 2, 4 * h / 5 + 1);
+    dc.LineTo(w / 2, h - 2);
+    dc.MoveTo(2, 4 * h / 5 - 3);
+    dc.LineTo(w - 2, 4 * h / 5 - 3);
+    dc.SelectPen(old);
+    dc.SetBkMode(gfx::TRANSPARENT);
+    DrawStaticTexts(dc, client);
+    DrawParameters(dc, client);
 }
 
 void TestInfoBar::DrawStaticTexts(gfx::DC& dc, const Rect& client) const {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "app/ImageButton.h"
-#include "platform/gfx/DC.h"
+#include "app/InstrumentPage.h"
 #include "platform/gfx/Font.h"
-#include "platform/gfx/ImageList.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/Static.h"
+#include "views/FastSaveButton.h"
 
 class TraceViewHost;
 
@@ -13,7 +11,7 @@ class TraceViewHost;
 // parameters, its event summary, the test diagnosis with its icons and the name of a loaded
 // file. A child page at (0, 350), 540 x 130, created hidden; it repaints when the main window
 // or the trace graph pane asks.
-class TestInfoBar : public ui::Dialog {
+class TestInfoBar : public InstrumentPage {
 public:
     static constexpr ui::Rect kPlacement = ui::Rect::FromSize(0, 350, 540, 130);
     static constexpr ui::UINT kDiagnosisGoodId = 1136;
@@ -41,8 +39,7 @@ public:
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;
-    void OnPaint() override;
-    bool OnEraseBkgnd(gfx::DC*) override { return true; }
+    void DrawPage(gfx::DC& dc) override;
     gfx::Brush OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) override;
 
 private:
@@ -54,8 +51,6 @@ private:
     ui::Static good_;
     ui::Static failed_;
     ui::Static message_;
-    ImageButton fastSaveTwin_;
-    gfx::ImageList twinImages_;
+    FastSaveButton fastSaveTwin_;
     gfx::Font twinFont_;
-    gfx::MemoryDC buffer_;
 };

@@ -48,6 +48,3 @@ inline constexpr gfx::COLORREF kCursorActiveColour = gfx::RGB(255, 0, 0);
 inline constexpr gfx::COLORREF kCursorInactiveColour = gfx::RGB(0, 0, 255);
 inline constexpr std::array<gfx::COLORREF, 4> kTraceColours = {
     gfx::RGB(0, 200, 0), gfx::RGB(200, 0, 0), gfx::RGB(0, 255, 255), gfx::RGB(128, 0, 255)};
-// The fast-save button's face and caption.
-inline constexpr gfx::COLORREF kFastSaveFace = gfx::RGB(0, 47, 108);
-inline constexpr gfx::COLORREF kFastSaveText = gfx::RGB(70, 230, 30);

@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kDumpName = "trace_graph";
 constexpr int kPaneFontHeight = 16;
 constexpr int kPaneFontWeight = 560;
-constexpr ui::Rect kFastSaveRect = ui::Rect::FromSize(2, 267, 66, 24);
-constexpr int kFastSaveBand = 20;
+constexpr ui::Rect kFastSaveRect =
+    ui::Rect::FromSize(2, 267, FastSaveButton::kWidth, FastSaveButton::kHeight);
 
 constexpr ui::ControlSpec kControls[] = {
     {ui::ControlKind::Button, TraceGraphPane::kFastSaveButtonId, kFastSaveRect, ui::BS_OWNERDRAW,
@@ -54,11 +54,7 @@ void TraceGraphPane::DoDataExchange(ui::DataExchange* dx) {
 
 bool TraceGraphPane::OnInitDialog() {
     Dialog::OnInitDialog();
-    fastSaveImages_.Create(kFastSaveRect.Width(), kFastSaveRect.Height());
-    fastSaveImages_.AddResource(kFastSaveBitmap, gfx::RGB(0, 0, 0));
-    fastSave_.SetImageList(&fastSaveImages_);
-    fastSave_.SetImageIndex(0);
-    fastSave_.SetCaptionStyle(0, kFastSaveBand, kFastSaveFace);
+    fastSave_.SetUpFace(kFastSaveBitmap);
 
     ZoomButtonFlag = 0;
     Model.Reset();
@@ -73,6 +69,7 @@ bool TraceGraphPane::OnInitDialog() {
 bool TraceGraphPane::DestroyWindow() {
     display::UnregisterDumpProvider(kDumpName);
     painter_.Release();
+    fastSave_.ReleaseFace();
     return Dialog::DestroyWindow();
 }
 
@@ -221,7 +218,7 @@ void TraceGraphPane::ShowFastSaveButton() {
 void TraceGraphPane::UpdateFastSaveCaption() {
     paneFont_ = gfx::Font(LanguageFace(UiLanguage), kPaneFontHeight, kPaneFontWeight);
     fastSave_.SetFont(&paneFont_, false);
-    fastSave_.SetWindowText(LanguageText(UiLanguage, "一键存储", "FastSave", 17));
+    fastSave_.UpdateCaption();
     fastSave_.MoveWindow(kFastSaveRect);
 }
 

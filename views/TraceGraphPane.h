@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ImageButton.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/ui/Dialog.h"
+#include "views/FastSaveButton.h"
 #include "views/TraceDisplayModel.h"
 #include "views/TraceGraphPainter.h"
 #include "views/TraceReadouts.h"
@@ -76,8 +76,7 @@ private:
 
     TraceViewHost& host_;
     TraceGraphPainter painter_;
-    ImageButton fastSave_;
-    gfx::ImageList fastSaveImages_;
+    FastSaveButton fastSave_;
     gfx::Font paneFont_;
     SectionLine lastLine_;
 };

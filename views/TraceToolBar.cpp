@@ -16,21 +16,32 @@ constexpr gfx::COLORREF kBarBackground = gfx::RGB(0, 245, 245);
 constexpr gfx::COLORREF kSeparator = gfx::RGB(180, 180, 180);
 constexpr gfx::COLORREF kButtonFace = gfx::RGB(0, 47, 108);
 
-} // namespace
+// How a button leaves the pane's zoom-button flag: the zoom buttons raise it before their
+// command, the two step buttons clear it after theirs.
+enum class ZoomFlag { Keep, RaiseFirst, ClearAfter };
 
-struct TraceToolBar::ButtonSpec {
+struct ToolButton {
     ui::UINT id;
-    void (TraceToolBar::*action)();
+    ZoomFlag flag;
+    void (*command)(TraceGraphPane&);
 };
 
-namespace {
-
-// Buttons left to right; the button at place i shows image i of the image list.
-constexpr ui::UINT kButtonIds[TraceToolBar::kButtonCount] = {1123, 1124, 1125, 1126, 1127,
-                                                             1129, 1128, 1130, 1131};
+// Buttons left to right; the button at place i shows image i of the image list. A zoom
+// command at its limit does nothing.
+constexpr ToolButton kButtons[TraceToolBar::kButtonCount] = {
+    {1123, ZoomFlag::RaiseFirst, [](TraceGraphPane& p) { p.ZoomInVerticalCommand(); }},
+    {1124, ZoomFlag::RaiseFirst, [](TraceGraphPane& p) { p.ZoomOutVerticalCommand(); }},
+    {1125, ZoomFlag::RaiseFirst, [](TraceGraphPane& p) { p.ZoomInHorizontalCommand(); }},
+    {1126, ZoomFlag::RaiseFirst, [](TraceGraphPane& p) { p.ZoomOutHorizontalCommand(); }},
+    {1127, ZoomFlag::Keep, [](TraceGraphPane& p) { p.RestoreScale(); }},
+    {1129, ZoomFlag::ClearAfter, [](TraceGraphPane& p) { p.MoveCursorLeft(1); }},
+    {1128, ZoomFlag::Keep, [](TraceGraphPane& p) { p.SwitchActiveCursor(); }},
+    {1130, ZoomFlag::ClearAfter, [](TraceGraphPane& p) { p.MoveCursorRight(1); }},
+    {1131, ZoomFlag::Keep, [](TraceGraphPane& p) { p.NextTrace(); }},
+};
 
 constexpr ui::ControlSpec Spec(int place) {
-    return {ui::ControlKind::Button, kButtonIds[place],
+    return {ui::ControlKind::Button, kButtons[place].id,
             ui::Rect::FromSize(place * kButtonPitch, 0, kButtonWidth, kButtonHeight),
             ui::WS_VISIBLE | ui::BS_OWNERDRAW, ""};
 }
@@ -42,27 +53,20 @@ constexpr ui::DialogTemplate kLayout{TraceToolBar::kPlacement, ui::WS_CHILD, kCo
 } // namespace
 
 TraceToolBar::TraceToolBar(ui::Window* parent, TraceViewHost& host)
-    : Dialog(kLayout, parent), host_(host) {
-    static constexpr ButtonSpec kButtons[kButtonCount] = {
-        {1123, &TraceToolBar::ZoomInVertical},   {1124, &TraceToolBar::ZoomOutVertical},
-        {1125, &TraceToolBar::ZoomInHorizontal}, {1126, &TraceToolBar::ZoomOutHorizontal},
-        {1127, &TraceToolBar::RestoreScale},     {1129, &TraceToolBar::StepLeft},
-        {1128, &TraceToolBar::SwitchCursor},     {1130, &TraceToolBar::StepRight},
-        {1131, &TraceToolBar::NextTrace},
-    };
-    for (const ButtonSpec& spec : kButtons) {
-        MapClicked(spec.id, [this, &spec] { Run(spec); });
+    : InstrumentPage(kLayout, parent, kBarBackground), host_(host) {
+    for (int place = 0; place < kButtonCount; ++place) {
+        MapClicked(kButtons[place].id, [this, place] { Run(place); });
     }
 }
 
 void TraceToolBar::DoDataExchange(ui::DataExchange* dx) {
     for (int i = 0; i < kButtonCount; ++i) {
-        ui::DDX_Control(dx, static_cast<int>(kButtonIds[i]), buttons_[i]);
+        ui::DDX_Control(dx, static_cast<int>(kButtons[i].id), buttons_[i]);
     }
 }
 
 bool TraceToolBar::OnInitDialog() {
-    Dialog::OnInitDialog();
+    InstrumentPage::OnInitDialog();
     images_.Create(kButtonWidth, kButtonHeight, kButtonCount);
     for (int bitmap : kToolBarBitmaps) {
         images_.AddResource(bitmap, gfx::RGB(0, 0, 0));
@@ -80,8 +84,7 @@ bool TraceToolBar::DestroyWindow() {
         b.SetImageList(nullptr);
     }
     images_ = gfx::ImageList();
-    buffer_ = gfx::MemoryDC();
-    return Dialog::DestroyWindow();
+    return InstrumentPage::DestroyWindow();
 }
 
 bool TraceToolBar::PreTranslateMessage(ui::MSG* msg) {
@@ -94,69 +97,27 @@ bool TraceToolBar::PreTranslateMessage(ui::MSG* msg) {
     return true;
 }
 
-void TraceToolBar::OnPaint() {
-    ui::PAINTSTRUCT ps;
-    gfx::DC dc = BeginPaint(&ps);
-    const ui::Rect client = GetClientRect();
-    if (buffer_.Width() != client.Width() || buffer_.Height() != client.Height()) {
-        buffer_.Create(client.Width(), client.Height());
-    }
-    buffer_.FillSolidRect(client, kBarBackground);
-    const gfx::Pen old = buffer_.SelectPen(gfx::Pen(gfx::PS_SOLID, 1, kSeparator));
+void TraceToolBar::DrawPage(gfx::DC& dc) {
+    const gfx::Pen old = dc.SelectPen(gfx::Pen(gfx::PS_SOLID, 1, kSeparator));
     for (int i = 1; i < kButtonCount; ++i) {
         const int x = i * kButtonPitch - 1;
-        buffer_.MoveTo(x, 2);
-        buffer_.LineTo(x, 28);
+        dc.MoveTo(x, 2);
+        dc.LineTo(x, 28);
     }
-    buffer_.SelectPen(old);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), buffer_, 0, 0);
-    EndPaint(&ps);
+    dc.SelectPen(old);
 }
 
-void TraceToolBar::Run(const ButtonSpec& spec) {
-    if (host_.TracePane() != nullptr) {
-        (this->*spec.action)();
+void TraceToolBar::Run(int place) {
+    TraceGraphPane* pane = host_.TracePane();
+    if (pane == nullptr) {
+        return;
     }
-}
-
-void TraceToolBar::ZoomInVertical() {
-    host_.TracePane()->ZoomButtonFlag = 1;
-    host_.TracePane()->ZoomInVerticalCommand();
-}
-
-void TraceToolBar::ZoomOutVertical() {
-    host_.TracePane()->ZoomButtonFlag = 1;
-    host_.TracePane()->ZoomOutVerticalCommand();
-}
-
-void TraceToolBar::ZoomInHorizontal() {
-    host_.TracePane()->ZoomButtonFlag = 1;
-    host_.TracePane()->ZoomInHorizontalCommand();
-}
-
-void TraceToolBar::ZoomOutHorizontal() {
-    host_.TracePane()->ZoomButtonFlag = 1;
-    host_.TracePane()->ZoomOutHorizontalCommand();
-}
-
-void TraceToolBar::RestoreScale() {
-    host_.TracePane()->RestoreScale();
-}
-
-void TraceToolBar::StepLeft() {
-    host_.TracePane()->MoveCursorLeft(1);
-    host_.TracePane()->ZoomButtonFlag = 0;
-}
-
-void TraceToolBar::SwitchCursor() {
-    host_.TracePane()->SwitchActiveCursor();
-}
-
-void TraceToolBar::StepRight() {
-    host_.TracePane()->MoveCursorRight(1);
-    host_.TracePane()->ZoomButtonFlag = 0;
-}
-
-void TraceToolBar::NextTrace() {
-    host_.TracePane()->NextTrace();
+    const ToolButton& button = kButtons[place];
+    if (button.flag == ZoomFlag::RaiseFirst) {
+        pane->ZoomButtonFlag = 1;
+    }
+    button.command(*pane);
+    if (button.flag == ZoomFlag::ClearAfter) {
+        pane->ZoomButtonFlag = 0;
+    }
 }

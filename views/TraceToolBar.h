@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/ImageButton.h"
-#include "platform/gfx/DC.h"
+#include "app/InstrumentPage.h"
 #include "platform/gfx/ImageList.h"
-#include "platform/ui/Dialog.h"
 
 #include <array>
 
@@ -12,7 +11,7 @@ class TraceViewHost;
 // The strip of nine touch buttons under the trace graph: zoom, full view, cursor steps, cursor
 // switch and next trace, each calling the trace graph pane through the main window. A child
 // page at (0, 320), 540 x 30, created hidden and shown with the OTDR screen.
-class TraceToolBar : public ui::Dialog {
+class TraceToolBar : public InstrumentPage {
 public:
     static constexpr ui::Rect kPlacement = ui::Rect::FromSize(0, 320, 540, 30);
     static constexpr int kButtonCount = 9;
@@ -28,23 +27,12 @@ public:
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;
-    void OnPaint() override;
+    void DrawPage(gfx::DC& dc) override;
 
 private:
-    struct ButtonSpec;
-    void Run(const ButtonSpec& spec);
-    void ZoomInVertical();
-    void ZoomOutVertical();
-    void ZoomInHorizontal();
-    void ZoomOutHorizontal();
-    void RestoreScale();
-    void StepLeft();
-    void SwitchCursor();
-    void StepRight();
-    void NextTrace();
+    void Run(int place);
 
     TraceViewHost& host_;
     std::array<ImageButton, kButtonCount> buttons_;
     gfx::ImageList images_;
-    gfx::MemoryDC buffer_;
 };

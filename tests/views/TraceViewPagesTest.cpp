@@ -10,6 +10,7 @@
 #include "settings/InstrumentSettings.h"
 #include "settings/TestParameters.h"
 #include "support/UiHarness.h"
+#include "views/FastSaveButton.h"
 #include "views/TestInfoBar.h"
 #include "views/TraceGraphLayout.h"
 #include "views/TraceGraphPane.h"
