@@ -44,25 +44,13 @@ uint16_t KnownUnit(uint16_t unit) {
 }
 
 double KmInUnit(double km, uint16_t unit) {
-    switch (KnownUnit(unit)) {
-    case kUnitKft:
-        return km * kKmToKft;
-    case kUnitMile:
-        return km * kKmToMile;
-    default:
-        return km;
-    }
+    static constexpr double kFactors[] = {1.0, kKmToKft, kKmToMile};
+    return km * kFactors[KnownUnit(unit)];
 }
 
 double PerKmInUnit(double perKm, uint16_t unit) {
-    switch (KnownUnit(unit)) {
-    case kUnitKft:
-        return perKm * kPerKmToPerKft;
-    case kUnitMile:
-        return perKm * kPerKmToPerMile;
-    default:
-        return perKm;
-    }
+    static constexpr double kFactors[] = {1.0, kPerKmToPerKft, kPerKmToPerMile};
+    return perKm * kFactors[KnownUnit(unit)];
 }
 
 const char* UnitName(uint16_t unit) {
