@@ -142,25 +142,44 @@ void MergeLossSteps(const ListView& list, const TraceAnalyzer& engine) {
 
 // Past the end of a long, wide-pulse trace the noise can hold spurious events; drop them while
 // the last one does not stand out of the tail's noise band.
-void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw) {
+// The tail's noise band: the largest of the minima (F) and the smallest of the maxima (C, at most
+// 30000) of three 1000-sample windows near the end; B is half their gap, at most 5000.
+struct NoiseBand {
+    int floor = 0;
+    int ceiling = 0;
+    int band = 0;
+};
+
+NoiseBand TailNoiseBand(const TraceSlot& raw) {
     constexpr int kWindows[3] = {15301, 14301, 13301};
-    int floorLevel = 0;
-    int ceiling = 65535;
+    NoiseBand n;
+    n.ceiling = 65535;
     for (int first : kWindows) {
         const auto [lo, hi] = std::minmax_element(raw.begin() + first, raw.begin() + first + 1000);
-        floorLevel = std::max<int>(floorLevel, *lo);
-        ceiling = std::min<int>(ceiling, *hi);
+        n.floor = std::max<int>(n.floor, *lo);
+        n.ceiling = std::min<int>(n.ceiling, *hi);
     }
-    ceiling = std::min(ceiling, 30000);
-    const int band = std::min((ceiling - floorLevel) / 2, 5000);
+    n.ceiling = std::min(n.ceiling, 30000);
+    n.band = std::min((n.ceiling - n.floor) / 2, 5000);
+    return n;
+}
+
+// A reflection whose peak (within 100 samples of it) rises above the noise band by half its width.
+bool PeakStandsOut(const TraceSlot& raw, int p, const NoiseBand& n) {
+    const int end = std::min(p + 99, kLastSample - 4);
+    const int top = *std::max_element(raw.begin() + p, raw.begin() + std::max(end, p) + 1);
+    return top >= n.ceiling + n.band;
+}
+
+void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw) {
+    const NoiseBand noise = TailNoiseBand(raw);
+    const int ceiling = noise.ceiling;
     while (list.Count() > 0) {
         const int last = list.Count();
         const uint16_t v = list.e.EventList[last];
         const int p = ListedPosition(v);
         if (v > kReflectiveFlag) {
-            const int end = std::min(p + 99, kLastSample - 4);
-            const int top = *std::max_element(raw.begin() + p, raw.begin() + std::max(end, p) + 1);
-            if (top >= ceiling + band) {
+            if (PeakStandsOut(raw, p, noise)) {
                 return;
             }
         } else if (v == kReflectiveFlag || v <= 120) {
@@ -411,13 +430,19 @@ int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
     // takes the level into the noise; an event placed at that fall (the fibre end itself) lies
     // inside the first dark block and stays.
     const int cut = end == kNoFibreEnd ? end : end + kEndSearchStep;
-    // A marked event (a strong reflection the merge confirmed: pass A has already cut echoes
-    // from its list) is the fibre end when it stands beyond the point where the backscatter
-    // sinks into the noise, as a Fresnel end does past the dynamic range of a long fibre; only
-    // the unmarked events past the end go.
+    // A reflection beyond the point where the backscatter sinks into the noise is the fibre end
+    // when it stands out of the noise there (a Fresnel end past the dynamic range of a long
+    // fibre), or was confirmed by the merge, and is no echo of an earlier reflection; every
+    // other event past the end goes.
     const ListView list{engine};
+    const NoiseBand noise = TailNoiseBand(raw);
     for (int k = list.Count(); k >= 1; --k) {
-        if (list.Pos(k) > cut && (!list.Marked(k) || IsEchoOfEarlierReflection(list, k))) {
+        if (list.Pos(k) <= cut) {
+            continue;
+        }
+        const bool standsOut =
+            IsReflectiveEntry(engine.EventList[k]) && PeakStandsOut(raw, list.Pos(k), noise);
+        if (!(list.Marked(k) || standsOut) || IsEchoOfEarlierReflection(list, k)) {
             engine.DeleteEvent(k - 1);
         }
     }

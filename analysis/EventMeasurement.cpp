@@ -12,6 +12,7 @@ namespace {
 constexpr int kClearOfNoise = 2000; // over the signal margin: clearly above the noise
 constexpr int kClearBlock = 20;
 constexpr int kMinClearFit = 20;
+constexpr int kNoiseSpan = 300; // samples before an event its noise is measured over
 
 constexpr std::array<float, 5> SplitterThresholdTable = {1.0F, 2.0F, 3.0F, 5.0F, 7.0F};
 
@@ -381,6 +382,13 @@ private:
         } else if (start < p + d) {
             start = p + d;
         }
+        // The event's own fall lasts a pulse: the line after starts past it when the section
+        // leaves room (the pulse length behind d is capped on the longest range, where a 20 us
+        // pulse spans four times it).
+        const int pulseEnd = p + PulsePoints() + kClearBlock / 2;
+        if (start < pulseEnd && pulseEnd + kMinClearFit < end) {
+            start = pulseEnd;
+        }
         // Past the dead zone the section may fade into the noise before the line's start:
         // then the line starts right after the event's dead zone, and at least one pulse after
         // the event (the pulse length used for the dead zone is capped on the longest range).
@@ -480,6 +488,18 @@ private:
         return loss;
     }
 
+    // A loss event (not the last) with no backscatter clear of the noise after its pulse, where
+    // a fibre fades into the noise towards an end past the dynamic range: the fall of that fade
+    // is no event and its "loss" only measures the noise.
+    bool InTheNoise(int n, int p) const {
+        if (n + 1 >= Count()) {
+            return false;
+        }
+        const int from = p + std::max(ps_, PulsePoints() + kClearBlock);
+        const int to = Pos(n + 1) - 1;
+        return from < to && ClearEnd(from, to) - from < kMinClearFit;
+    }
+
     // Low-loss and near-start deletions; false when the event went.
     bool PassesLossTests(int n, int p, float loss, int& resume) {
         if (!MayDelete(n) || n >= Count() - a_.TrailingEventCount) {
@@ -491,8 +511,12 @@ private:
                 {noise, a_.DeviationScale(p - 200, p - 100), a_.DeviationScale(p - 300, p - 200)});
         }
         double threshold = s_.EventLossThreshold;
+        // The stricter factor after a reflection is for its disturbed tail, which can only be in
+        // the 300 samples the noise is measured over; a reflection farther back (tens of km on a
+        // long range) would double the threshold for nothing and drop a real splice.
+        const bool nearReflection = n > 0 && Reflective(n - 1) && p - Pos(n - 1) <= kNoiseSpan;
         if (noise > 50) {
-            if (n == 0 || !Reflective(n - 1)) {
+            if (!nearReflection) {
                 if (noise > 100) {
                     threshold *= noise * 0.01;
                 }
@@ -504,7 +528,7 @@ private:
         const bool tooSmall = std::fabs(loss) <= threshold && !reflective;
         const bool nearStart =
             (std::fabs(loss) > 2.0F || (!reflective && p < 180)) && Metres(p) < 70 && pulseNs_ > 10;
-        if (tooSmall || nearStart) {
+        if (tooSmall || nearStart || (!reflective && InTheNoise(n, p))) {
             Delete(n);
             resume = std::max(n - 1, 0);
             return false;

@@ -199,6 +199,24 @@ void JudgeEvent(Judge& j, size_t k, std::vector<bool>& used) {
                 note.c_str());
 }
 
+// One standard deviation of the slope of the line the analysis fitted before the found event,
+// from the noise of the points it spans (the noise of a level of c counts is 5000 / ln 10 times
+// the relative noise).
+double SlopePrecision(const Judge& j, int found) {
+    constexpr double kLevelPerRelativeNoise = 2171.5;
+    const auto& range = EventTable.EventFitRanges[0][found];
+    const int first = static_cast<int>(std::min(range[FitBeforeStart], range[FitBeforeEnd]));
+    const int last = static_cast<int>(std::max(range[FitBeforeStart], range[FitBeforeEnd]));
+    const double n = last - first + 1;
+    if (n < 3) {
+        return 1e9;
+    }
+    const int middle = (first + last) / 2;
+    const double counts = Counts(j.sc.acq.noiseless.samples[middle]);
+    const double sigma = kLevelPerRelativeNoise * j.sc.acq.NoiseRmsAt(middle) / counts;
+    return sigma * std::sqrt(12.0 / (n * n * n)) / j.Spacing();
+}
+
 // The attenuation of each section whose two ends were both found (the first from the launch).
 void JudgeSlopes(Judge& j) {
     const auto& events = j.sc.acq.trace.events;
@@ -217,7 +235,13 @@ void JudgeSlopes(Judge& j) {
                 joined = joined && j.InFront(FoundMetres(i, j.Spacing()));
             }
             const float slope = EventTable.EventAvgLoss[0][found];
-            if (joined) {
+            const double precision = SlopePrecision(j, found);
+            if (joined && precision > kSlopeTolerance / 2) {
+                ++j.totals.notJudged;
+                std::printf("  slope of the section ending at %.1f m not judged: its fitted line "
+                            "gives it only to +-%.3f dB/km\n",
+                            events[k].distanceM, precision);
+            } else if (joined) {
                 ++j.totals.slopeChecked;
                 const bool ok = std::abs(slope - kFibreAttenuation) <= kSlopeTolerance;
                 j.totals.slopeOk += ok ? 1 : 0;
@@ -327,6 +351,9 @@ void BM_AnalysisAccuracyReport(benchmark::State& state) {
     state.counters["false"] = totals.falseEvents;
 }
 
-BENCHMARK(BM_AnalysisAccuracyReport)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisAccuracyReport)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,7 +21,15 @@ inline constexpr int kWavelengthNm = 1550;
 inline constexpr int kWavelengthCode = 6;
 inline constexpr double kGroupIndex = 1.468;
 inline constexpr double kFibreAttenuation = 0.19; // dB/km of the links at 1550 nm
+// Noise of the averaged trace on the longest range, in counts. Every range is averaged for the
+// same time, so a range of a fraction f of it averages 1/f times the shots and its noise is
+// sqrt(f) of this.
 inline constexpr double kNoiseRmsCounts = 1.0;
+inline constexpr double kLongestRangeKm = 256.0;
+
+inline double NoiseRmsFor(double rangeKm) {
+    return kNoiseRmsCounts * std::sqrt(rangeKm / kLongestRangeKm);
+}
 
 struct Setting {
     int pulseIndex;
@@ -62,9 +70,9 @@ struct Layout {
 
 inline const std::vector<Layout>& Layouts() {
     static const std::vector<Layout> table = {
-        {"even", 0.60, 0.25, 0.50, 0.75},
-        {"near", 0.45, 0.12, 0.40, 0.85},
-        {"far", 0.80, 0.35, 0.58, 0.71},
+        {"even", 0.60, 0.25, 0.50, 0.75}, {"near", 0.45, 0.12, 0.40, 0.85},
+        {"far", 0.80, 0.35, 0.58, 0.71},  {"tight", 0.30, 0.20, 0.45, 0.90},
+        {"long", 0.92, 0.10, 0.30, 0.62}, {"mid", 0.70, 0.40, 0.55, 0.80},
     };
     return table;
 }
@@ -121,10 +129,11 @@ struct Acquisition {
     int farStep = 0;
     int nearStep = -1; // -1: no near-end pass
     int spliceAt = 0;  // points before it come from the near-end pass
+    double noiseRms = kNoiseRmsCounts;
     double nearNoiseRms = kNoiseRmsCounts;
     std::array<uint16_t, kTracePoints> nearPass{}; // the near-end pass before its shift
 
-    double NoiseRmsAt(int i) const { return i < spliceAt ? nearNoiseRms : kNoiseRmsCounts; }
+    double NoiseRmsAt(int i) const { return i < spliceAt ? nearNoiseRms : noiseRms; }
 
     // True when a pass reached full scale within length points from at.
     bool Clipped(int at, int length = 200) const {
@@ -145,7 +154,7 @@ inline dev::SynthesisRequest RequestFor(const dev::FibreLink& link, const Settin
     r.wavelengthNm = kWavelengthNm;
     r.metresPerSample = SpacingFor(s.rangeIndex);
     r.pulseNs = s.pulseNs;
-    r.noiseRmsCounts = kNoiseRmsCounts;
+    r.noiseRmsCounts = NoiseRmsFor(s.rangeKm);
     r.seed = seed;
     r.groupIndex = kGroupIndex;
     return r;
@@ -190,6 +199,8 @@ inline int SpliceOffset(const dev::SynthesizedTrace& far, const dev::Synthesized
 inline Acquisition Acquire(const dev::FibreLink& link, const Setting& s, uint32_t seed) {
     dev::SynthesisRequest r = RequestFor(link, s, seed);
     Acquisition a;
+    a.noiseRms = r.noiseRmsCounts;
+    a.nearNoiseRms = r.noiseRmsCounts;
     for (a.farStep = 0; a.farStep <= 4; ++a.farStep) {
         r.attenuationStep = a.farStep;
         a.trace = dev::SynthesizeTrace(r);
@@ -230,7 +241,7 @@ inline Acquisition Acquire(const dev::FibreLink& link, const Setting& s, uint32_
     a.nearPass = nearTrace.samples;
     Splice(a.noiseless, nearQuiet, at, offset);
     a.spliceAt = at;
-    a.nearNoiseRms = kNoiseRmsCounts * std::pow(10.0, offset / 5000.0);
+    a.nearNoiseRms = a.noiseRms * std::pow(10.0, offset / 5000.0);
     return a;
 }
 
