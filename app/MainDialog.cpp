@@ -300,15 +300,3 @@ void MainDialog::StartTimers() {
 void MainDialog::RegisterDumpLines() {
     RegisterShellDump(*this);
 }
-
-void MainDialog::OnPaint() {
-    ui::PAINTSTRUCT ps;
-    gfx::DC screen = BeginPaint(&ps);
-    ui::Rect client = GetClientRect();
-    if (paintBuffer_.Width() != client.Width() || paintBuffer_.Height() != client.Height()) {
-        paintBuffer_.Create(client.Width(), client.Height());
-    }
-    paintBuffer_.FillSolidRect(client, gfx::RGB(0, 0, 0));
-    screen.BitBlt(0, 0, client.Width(), client.Height(), paintBuffer_, 0, 0);
-    EndPaint(&ps);
-}

@@ -2,10 +2,12 @@
 
 #include "app/BrushObject.h"
 #include "app/ImageButton.h"
+#include "app/MainDialogTestHost.h"
 #include "app/MainDialogViewHost.h"
 #include "app/ModeMenuDialog.h"
 #include "app/MultiLineImageButton.h"
 #include "app/PromptDialog.h"
+#include "app/TracePreview.h"
 #include "files/LoadedTraceRecord.h"
 #include "platform/ce/Event.h"
 #include "platform/ce/Thread.h"
@@ -194,6 +196,55 @@ public:
     std::array<uint16_t, 6> SavedTestSetup{};
 
     // ---- Members of later work: key dispatch, timers, mode pages, OTDR commands ----
+
+    // ---- Test start and stop, analysis, cursors (MainDialogTestControl.cpp) ----
+    // The Test key and button: `OtdrTestControl::ToggleOtdrTest` over this window.
+    void ToggleOtdrTest();
+    // The event map's test toggle: the pass-threshold panel goes first.
+    void ToggleTestFromPanel();
+    // A test acquires, or an automatic test prepares or stages (what a toggle would stop).
+    bool TestIsRunning();
+    // The commands' refusal: `TestRunning` 1, or an automatic test with progress above 0.
+    bool TestBusy() const;
+    // Analyses `CurrentTrace` with the engine into `EventTable`.
+    void AnalyseCurrentTrace();
+    // Cursor 0 (A) or 1 (B) of the trace graph on a sample, re-centring the window; no repaint.
+    void PlaceCursor(int cursor, int sample);
+    // Made on first use, after the acquisition object exists.
+    std::unique_ptr<OtdrTestControl> TestControl;
+    uint32_t TestStartTick = 0;
+    uint32_t LastFrameTick = 0; // tick of the last streamed trace frame
+    uint16_t AutoStage = kNoAutoStage;
+    int32_t AutoPrepPhase = 0;
+    uint8_t TestStarted = 0; // the first wavelength has been handed to the 40 ms timer
+    int32_t AnalysisValid = 0;
+    // 1 when the loaded trace file is a standard one (its own sample spacing counts).
+    int32_t LoadedFileIsStandard = 0;
+
+    // ---- OTDR page commands (MainDialogOtdr.cpp) ----
+    // 2 from the command (the event analysis page), 1 after a test (analysis only).
+    void ShowEventAnalysis(int mode);
+    void SetEventListCaption(bool listOpen);
+
+    // ---- Painting and the small handlers (MainDialogPaint.cpp) ----
+    // Group 0..4 of toggle keys; per element 0 off, 1 on, -1 unchanged.
+    void SetToggleButtonStates(int group, const std::array<int, 5>& states);
+    void DrawTracePreview(gfx::DC& dc);
+    void ToggleEventMapView();
+    void TogglePassThreshold();
+    void OpenEventMapFilePage();
+    void ShowPreviousFormPage();
+    void ShowNextFormPage();
+    void ShowFirstFormPage();
+    // The event map's trace preview in the fifth soft-key place; tapping it switches the view.
+    ui::Rect PreviewRect{541, 392, 638, 477};
+    std::array<PreviewBlockMeans, 4> PreviewMeans{};
+
+private:
+    OtdrTestControl* TestControlInstance();
+    void OnLButtonDown(ui::UINT flags, ui::Point point) override;
+
+    MainDialogTestHost testHost_{*this};
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;

@@ -81,10 +81,17 @@ void MainDialog::BindNavigationCommands() {
         {1015, &MainDialog::ShowSystemInformation},
         {1040, &MainDialog::ShowSystemInformation},
         {1036, &MainDialog::GoBack},
+        {1075, &MainDialog::GoBack},
+        {1076, &MainDialog::TogglePassThreshold},
+        {1074, &MainDialog::OpenEventMapFilePage},
+        {1073, &MainDialog::ShowPreviousFormPage},
+        {1077, &MainDialog::ShowNextFormPage},
+        {1078, &MainDialog::ShowFirstFormPage},
     };
     for (const Binding& binding : kBindings) {
         MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
     }
+    MapClicked(1011, [this] { EventMap ? ToggleTestFromPanel() : ToggleOtdrTest(); });
 }
 
 void MainDialog::SetScreen(uint32_t code) {

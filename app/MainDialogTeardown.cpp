@@ -69,6 +69,7 @@ bool MainDialog::DestroyWindow() {
     PanelBrush.DeleteObject();
 
     DestroyPages();
+    TestControl.reset();
     Acquisition.reset();
     Analyzer.reset();
 

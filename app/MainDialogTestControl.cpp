@@ -1,0 +1,56 @@
+#include "acquisition/OtdrTestControl.h"
+#include "analysis/AnalysisDriver.h"
+#include "analysis/TraceAnalyzer.h"
+#include "app/Globals.h"
+#include "app/MainDialog.h"
+#include "files/TraceSource.h"
+#include "settings/PassThresholdDialog.h"
+#include "settings/TestParameters.h"
+#include "views/TraceGraphPane.h"
+
+// The control is made on first use: it holds the acquisition object, which the start-up makes
+// after the pages.
+OtdrTestControl* MainDialog::TestControlInstance() {
+    if (!TestControl && Acquisition) {
+        TestControl = std::make_unique<OtdrTestControl>(*Acquisition, testHost_);
+    }
+    return TestControl.get();
+}
+
+void MainDialog::ToggleOtdrTest() {
+    if (OtdrTestControl* control = TestControlInstance()) {
+        control->ToggleOtdrTest();
+    }
+}
+
+void MainDialog::ToggleTestFromPanel() {
+    if (PassThreshold && PassThreshold->IsWindowVisible()) {
+        PassThreshold->ShowWindow(ui::SW_HIDE);
+    }
+    ShowModeCaption(1);
+    ToggleOtdrTest();
+}
+
+bool MainDialog::TestIsRunning() {
+    OtdrTestControl* control = TestControlInstance();
+    return control != nullptr ? control->TestIsRunning() : TestRunning == 1;
+}
+
+bool MainDialog::TestBusy() const {
+    return TestRunning == 1 || (TestParameters.MeasureMode == kModeAutomatic && TestProgress > 0);
+}
+
+void MainDialog::AnalyseCurrentTrace() {
+    if (!Analyzer) {
+        return;
+    }
+    const uint32_t fileSpacing = IsTraceSlot(CurrentTrace) ? LoadedRecord.spacing[CurrentTrace] : 0;
+    ::AnalyseCurrentTrace(*Analyzer,
+                          CurrentAnalysisRequest(DataSource, LoadedFileIsStandard, fileSpacing));
+}
+
+void MainDialog::PlaceCursor(int cursor, int sample) {
+    if (TraceGraph) {
+        ::PlaceCursor(TraceGraph->Model.Cursors, cursor, sample);
+    }
+}

@@ -1,0 +1,212 @@
+#include "app/MainDialogTestHost.h"
+
+#include "acquisition/TestCaptions.h"
+#include "app/EventMapSummary.h"
+#include "app/Globals.h"
+#include "app/MainDialog.h"
+#include "files/TraceSource.h"
+#include "remote/RemoteState.h"
+#include "views/EventListPage.h"
+#include "views/EventMapPage.h"
+#include "views/TestInfoBar.h"
+#include "views/TraceGraphPane.h"
+
+namespace {
+
+constexpr int kTestButtonId = 1011;
+constexpr int kTestButtonGroup = 0;
+
+bool Visible(const ui::Window* page) {
+    return page != nullptr && page->IsCreated() && page->IsWindowVisible();
+}
+
+} // namespace
+
+void MainDialogTestHost::RunMessageBox() {
+    main_.ShowMessage(MessageId);
+}
+
+// The reply packet itself goes out through the remote server's send routine; the code is kept
+// for the client's next query either way.
+void MainDialogTestHost::AnswerRemote(int32_t code) {
+    RemoteResultCode = code;
+}
+
+// Result packets are built and sent by the remote server, which has no client to send to
+// while it does not run (`RemoteServerRunning` 0 stops every caller before this).
+void MainDialogTestHost::SendTraceResult(uint32_t command) {
+    (void)command;
+}
+
+bool MainDialogTestHost::RemoteServerRunning() const {
+    return ::RemoteServerRunning != 0;
+}
+
+int32_t MainDialogTestHost::RemoteReplyPending() const {
+    return ::RemoteReplyPending;
+}
+
+int32_t MainDialogTestHost::RemoteStopKind() const {
+    return ::RemoteStopKind;
+}
+
+int32_t MainDialogTestHost::RemoteSendHold() const {
+    return ::RemoteSendHold;
+}
+
+void MainDialogTestHost::ShowTestButton(bool running) {
+    if (ImageButton* button = main_.SoftKey(kTestButtonId)) {
+        button->SetWindowText(TestButtonCaption(running));
+    }
+    main_.SetToggleButtonStates(kTestButtonGroup, {running ? 1 : 0, -1, -1, -1, -1});
+}
+
+void MainDialogTestHost::ShowTestingState(bool testing) {
+    if (ui::Static* indicator = main_.StaticControl(kIdTestingIndicator)) {
+        indicator->ShowWindow(testing ? ui::SW_SHOW : ui::SW_HIDE);
+    }
+    main_.ShowTestingCaption(testing ? 1 : 0);
+}
+
+void MainDialogTestHost::ShowModeCaption(int show) {
+    main_.ShowModeCaption(show);
+}
+
+uint16_t MainDialogTestHost::ScreenCode() const {
+    return static_cast<uint16_t>(main_.ScreenCode);
+}
+
+void MainDialogTestHost::WakeFromIdle() {
+    main_.WakeFromIdle();
+}
+
+void MainDialogTestHost::UpdateWindow() {
+    main_.UpdateWindow();
+}
+
+void MainDialogTestHost::SetTestDiagnosis(uint16_t verdict) {
+    main_.TestDiagnosis = verdict;
+}
+
+void MainDialogTestHost::SetAnalysisValid(int32_t valid) {
+    main_.AnalysisValid = valid;
+}
+
+void MainDialogTestHost::SetDataSource(uint16_t source) {
+    DataSource = source;
+}
+
+void MainDialogTestHost::ShowStatusIcons() {
+    if (main_.InfoBar) {
+        main_.InfoBar->ShowStatusIcons();
+    }
+}
+
+void MainDialogTestHost::RefreshIndicators() {
+    if (main_.InfoBar) {
+        main_.InfoBar->RefreshIndicators();
+    }
+}
+
+bool MainDialogTestHost::TraceGraphVisible() const {
+    return Visible(main_.TraceGraph.get());
+}
+
+void MainDialogTestHost::InvalidateTraceViews() {
+    if (TraceGraphVisible()) {
+        main_.TraceGraph->Invalidate(false);
+    }
+    InvalidateEventMap();
+}
+
+void MainDialogTestHost::RestoreTraceScale() {
+    if (TraceGraphVisible()) {
+        main_.TraceGraph->RestoreScale();
+    }
+    InvalidateEventMap();
+}
+
+bool MainDialogTestHost::EventListOpen() const {
+    return main_.EventList != nullptr;
+}
+
+void MainDialogTestHost::ShowEventListPanel() {
+    main_.ShowEventListPanel();
+}
+
+void MainDialogTestHost::ShowEventAnalysis(int argument) {
+    main_.ShowEventAnalysis(argument);
+}
+
+bool MainDialogTestHost::EventMapExists() const {
+    return main_.EventMap != nullptr;
+}
+
+bool MainDialogTestHost::EventMapVisible() const {
+    return Visible(main_.EventMap.get());
+}
+
+void MainDialogTestHost::PrepareEventMap(std::span<const uint16_t> wavelengthCodes) {
+    EventMapPage* page = main_.EventMap.get();
+    if (page == nullptr) {
+        return;
+    }
+    for (size_t slot = 0; slot < page->Slots.size(); ++slot) {
+        EventMapSlot summary; // a slot past the measured wavelengths stays empty
+        if (slot < wavelengthCodes.size()) {
+            summary.WavelengthCode = wavelengthCodes[slot];
+        }
+        page->Slots[slot] = summary;
+    }
+    page->MapMode = EventMapPage::kMapView;
+    page->CurrentSlot = 0;
+    page->SelectedEvent = 0;
+    page->FirstIconEvent = 0;
+    page->FirstDetailRow = 0;
+    InvalidateEventMap();
+}
+
+void MainDialogTestHost::FinishEventMapSlot() {
+    EventMapPage* page = main_.EventMap.get();
+    if (page == nullptr || !IsTraceSlot(page->CurrentSlot)) {
+        return;
+    }
+    const int slot = page->CurrentSlot;
+    EventMapSlot& summary = page->Slots[slot];
+    summary.Measured = 1;
+    SummariseEventMapSlot(summary, slot);
+    page->RefreshVerdicts(slot);
+    InvalidateEventMap();
+}
+
+void MainDialogTestHost::SetTestStartTicks(uint32_t tick) {
+    main_.TestStartTick = tick;
+    main_.LastFrameTick = tick;
+}
+
+void MainDialogTestHost::SetAutoStage(uint16_t stage) {
+    main_.AutoStage = stage;
+}
+
+void MainDialogTestHost::SetAutoPrepPhase(int32_t phase) {
+    main_.AutoPrepPhase = phase;
+}
+
+void MainDialogTestHost::ClearTestStarted() {
+    main_.TestStarted = 0;
+}
+
+void MainDialogTestHost::ArmTestTimer(uint32_t id, uint32_t ms) {
+    main_.SetTimer(id, ms);
+}
+
+void MainDialogTestHost::KillTestTimer(uint32_t id) {
+    main_.KillTimer(id);
+}
+
+void MainDialogTestHost::InvalidateEventMap() {
+    if (main_.EventMap) {
+        main_.EventMap->Invalidate(false);
+        main_.InvalidateRect(&main_.PreviewRect, false);
+    }
+}
