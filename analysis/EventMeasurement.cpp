@@ -206,7 +206,7 @@ private:
             remove = true;
         }
         if (!remove && n == Count() - 1 && Reflective(n - 1) && !Reflective(n) &&
-            IsFallOfReflection(q, p)) {
+            a_.IsFallOfReflection(q, p) != 0) {
             remove = true;
         }
         if (remove) {
@@ -215,26 +215,6 @@ private:
             return false;
         }
         return true;
-    }
-
-    // A last event where the fall of the reflection before it comes back down through the
-    // backscatter level, with only dark after it, is that reflection's own fall into the noise:
-    // the reflection is the fibre end. (The drop trace sees the fall as a loss of its own, which
-    // put the end one reflection length too far out.)
-    bool IsFallOfReflection(int q, int p) const {
-        constexpr int kAboveBackscatter = 1000;
-        constexpr int kCrossingSlack = 10;
-        constexpr int kDarkBelow = 3000;
-        const int pre = Mean(q - 20, q - 11);
-        bool above = false;
-        for (int x = q; x <= p; ++x) {
-            if (W(x) > pre + kAboveBackscatter) {
-                above = true;
-            } else if (above && W(x) <= pre) {
-                return p - x <= kCrossingSlack && Mean(p + 1, p + 40) + kDarkBelow < pre;
-            }
-        }
-        return false;
     }
 
     struct Line {

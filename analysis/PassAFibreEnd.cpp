@@ -35,6 +35,13 @@ void PassAScan::CutAtEndAndEchoes() {
         tailLevel_ = smallest;
     }
     a_.FibreEndCut = 0;
+    // A loss step found on the fall of the reflection before it, down into the noise, is that
+    // reflection's own fall: the reflection ends the fibre.
+    while (count_ >= 2 && a_.CandidateKinds[count_ - 1] == KindLossStep &&
+           IsReflectiveKind(a_.CandidateKinds[count_ - 2]) &&
+           a_.IsFallOfReflection(pos_[count_ - 2], pos_[count_ - 1]) != 0) {
+        DropLast();
+    }
     if (count_ < 2) {
         return;
     }

@@ -430,3 +430,29 @@ int TraceAnalyzer::LocateEventEdge(int pos, int mode, int prevPos) {
         return pos;
     }
 }
+
+int TraceAnalyzer::IsFallOfReflection(int q, int p) const {
+    constexpr int kAboveBackscatter = 1000;
+    constexpr int kDarkBelow = 3000;
+    constexpr int kStep = 3;
+    const int pre = WindowMean(q - 20, q - 11);
+    bool above = false;
+    for (int x = std::max(q, 0); x <= std::min(p, kLastSample); ++x) {
+        if (WorkTrace[x] > pre + kAboveBackscatter) {
+            above = true;
+            continue;
+        }
+        if (!above || WorkTrace[x] > pre) {
+            continue;
+        }
+        // From the crossing on, the fall goes on without a pause down to p (a backscatter
+        // plateau between them would make p an event of its own, an end behind a patch cord).
+        for (int i = x + kStep; i <= p; i += kStep) {
+            if (WindowMean(i, i + kStep - 1) >= WindowMean(i - kStep, i - 1)) {
+                return 0;
+            }
+        }
+        return WindowMean(p + 1, p + 40) + kDarkBelow < pre ? 1 : 0;
+    }
+    return 0;
+}

@@ -81,6 +81,10 @@ public:
     int CheckEchoCandidate(int32_t subPeaks[20], int32_t subCounts[2], int level, int window,
                            int windowStart, int pos);
     void SearchEventsGeneral();
+    // 1 when the event at p, after the reflection at q, is that reflection's own fall into the
+    // noise: it sits where the fall comes back down through the backscatter level before the
+    // reflection, with only dark after it.
+    int IsFallOfReflection(int q, int p) const;
 
     // Editing of EventList that keeps ManualMarks and EventKinds with their events. Insert
     // returns the 0-based index of the new event, or -1 when the list is full or the position
