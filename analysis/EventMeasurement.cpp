@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -131,6 +132,15 @@ private:
             }
         }
         s += StartOffset();
+        // A start still inside the saturated front reads the clip level, not the backscatter:
+        // the launch level would come out low by the clipped part. Start past the saturation.
+        bool saturated = false;
+        for (int i = s; i < s + 20; ++i) {
+            saturated = saturated || W(i) >= a_.TraceMax;
+        }
+        if (saturated) {
+            s = std::max(s, satEnd_);
+        }
         if (s < 10000) {
             const int t = static_cast<int>(typ_ * spacing_ * 48);
             while (s < 10000 && Mean(s - 16, s + 15) - Mean(s + 16, s + 47) > t) {
@@ -157,11 +167,24 @@ private:
             const int p = Pos(n);
             const int q = n > 0 ? Pos(n - 1) : 0;
             double e = 0.0;
-            const bool clean = Clean(p, q, &e) != 0;
-            const bool qualifies = clean || (e > -0.5 * typ_ && e < 2 * typ_ && p > 500);
+            // A section whose test stopped before its estimate (too short, or saturated at the
+            // front) has no attenuation of its own: the estimate carried over (0 before the
+            // first) would pass for a plausible one and take the fibre loss out of the launch
+            // level, putting it several dB low.
+            double own = std::numeric_limits<double>::quiet_NaN();
+            const bool clean = a_.IsCleanSection(p, q, &own) != 0;
+            Clean(p, q, &e);
+            const bool estimated = std::isfinite(own);
+            const bool qualifies =
+                clean || (estimated && e > -0.5 * typ_ && e < 2 * typ_ && p > 500);
             const int g = p - q;
-            if (!qualifies || g <= 20) {
+            if (g <= 20) {
                 continue;
+            }
+            // Only the first fibre section tells the launch level: a later one would carry the
+            // losses of the events before it into the extrapolation.
+            if (!qualifies) {
+                return;
             }
             const int k = g > 40 ? 40 : g / 2;
             const int c = Mean(p - k + 1, p) + static_cast<int>((p + k / 2.0) * e * spacing_);

@@ -177,6 +177,56 @@ TEST(AnalysisScenario, CloseConnectorsAreResolvedOnlyByANarrowPulse) {
     EXPECT_EQ(near, 1);
 }
 
+struct EndCase {
+    const char* name;
+    dev::FibreLink link;
+    double endM;
+    int range;
+    int pulseIndex;
+};
+
+dev::FibreLink SplitterAngledEnd(double splitterAtM, double lengthM) {
+    dev::FibreLink link;
+    link.Fibre(splitterAtM).Splitter(8, 0.5).Fibre(lengthM - splitterAtM).AngledEnd();
+    return link;
+}
+
+// The last event is the fibre end, on both paths: a Fresnel end's own fall into the noise is no
+// event behind it, and the backscatter behind a 9.5 dB splitter at a narrow pulse, only some
+// 5 dB out of the noise, still reaches the end.
+TEST(AnalysisScenario, TheLastEventIsTheFibreEnd) {
+    const EndCase cases[] = {
+        {"Fresnel end, 5 ns, short path", fixtures::ConnectorAndEnd(300, 0.5, -45, 600, -14), 600,
+         1, 1},
+        {"Fresnel end, 30 ns", fixtures::CloseConnectors(3000, 30, 7000), 7000, 4, 3},
+        {"Fresnel end, 800 ns", fixtures::MixedEvents(), 8000, 5, 9},
+        {"angled end behind a splitter, 10 ns", SplitterAngledEnd(300, 600), 600, 1, 2},
+    };
+    for (const EndCase& c : cases) {
+        Scenario s(c.link, c.range, c.pulseIndex);
+        s.ExpectWellFormed();
+        ASSERT_GT(s.Count(), 0) << c.name;
+        EXPECT_NEAR(s.Metres(s.Count() - 1), c.endM, s.PulseMetres() + 5 * s.request.Spacing)
+            << c.name;
+    }
+    Scenario splitter(SplitterAngledEnd(300, 600), 1, 2);
+    const int i = splitter.Near(300, 2.0);
+    ASSERT_GE(i, 0);
+    EXPECT_NEAR(EventTable.EventLoss[1][i], 9.53, 0.1);
+}
+
+// At 10 us a -50 dB connector stands only 0.2 dB out of the backscatter; it is still a
+// reflection, placed at the foot of its rise and measured as one.
+TEST(AnalysisScenario, AWeakReflectionOnAWidePulseIsMeasuredAsReflective) {
+    Scenario s(fixtures::ConnectorAndEnd(15000, 0.5, -50, 30000, -14), 8, 14);
+    s.ExpectWellFormed();
+    const int i = s.Near(15000, 5 * s.request.Spacing + 0.1 * s.PulseMetres());
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(EventTable.EventType[1][i], EventTypeCode::Reflect);
+    EXPECT_NEAR(EventTable.EventReflectance[1][i], 50.0, 1.5);
+    EXPECT_NEAR(EventTable.EventLoss[1][i], 0.5, 0.05);
+}
+
 TEST(AnalysisScenario, GainerShowsAsAGain) {
     Scenario s(fixtures::Gainer(1.5, 0.05, 4000, 8000), 4, 7);
     s.ExpectWellFormed();

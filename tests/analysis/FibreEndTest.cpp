@@ -1,0 +1,105 @@
+#include "analysis/AnalysisDriver.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kFibreEndsAt = 6000;
+constexpr int kLaunch = 20000;
+constexpr int kFallPerSample = 1;
+
+// Plain fibre from the launch down to kFibreEndsAt, noise of 0..1500 after it.
+TraceSlot FibreIntoNoise() {
+    TraceSlot t{};
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> noise(0, 1500);
+    for (int i = 0; i < kTracePoints; ++i) {
+        t[i] = static_cast<uint16_t>(i < kFibreEndsAt ? kLaunch - kFallPerSample * i : noise(rng));
+    }
+    return t;
+}
+
+void AddReflection(TraceSlot& t, int at, int height, int width) {
+    for (int i = at; i < at + width; ++i) {
+        t[i] = static_cast<uint16_t>(t[i] + height);
+    }
+}
+
+std::unique_ptr<TraceAnalyzer> EngineWith(const std::vector<uint16_t>& events) {
+    auto engine = std::make_unique<TraceAnalyzer>();
+    engine->TracePulseNs = 100;
+    engine->SampleSpacing = 1.0;
+    for (uint16_t e : events) {
+        engine->InsertEvent(e, IsReflectiveEntry(e) ? KindSteepRise : KindLossStep, 0);
+    }
+    return engine;
+}
+
+std::vector<int> Positions(const TraceAnalyzer& engine) {
+    std::vector<int> out;
+    for (int k = 1; k <= engine.EventList[0]; ++k) {
+        out.push_back(ListedPosition(engine.EventList[k]));
+    }
+    return out;
+}
+
+constexpr uint16_t Reflective(int at) {
+    return static_cast<uint16_t>(at | kReflectiveFlag);
+}
+
+// Past the point where the backscatter sinks into the noise only a reflection standing out of
+// the noise stays (a Fresnel end beyond the dynamic range), and not when it lies at twice the
+// distance of an earlier reflection, whose echo it is.
+TEST(FibreEnd, PastTheEndOnlyAReflectionStandingOutAndNoEchoStays) {
+    struct Case {
+        const char* name;
+        int at;
+        bool reflective;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"reflection out of the noise", 9000, true, true},
+        {"echo of the reflection at 4000", 8000, true, false},
+        {"loss event in the noise", 9000, false, false},
+    };
+    for (const Case& c : cases) {
+        TraceSlot t = FibreIntoNoise();
+        AddReflection(t, 4000, 6000, 40);
+        AddReflection(t, c.at, 12000, 100);
+        auto engine = EngineWith(
+            {Reflective(4000), static_cast<uint16_t>(c.reflective ? Reflective(c.at) : c.at)});
+        const int end = FindFibreEnd(*engine, t, 4, 10.0F);
+        EXPECT_NEAR(end, kFibreEndsAt, 45) << c.name;
+        const std::vector<int> expected =
+            c.stays ? std::vector<int>{4000, c.at} : std::vector<int>{4000};
+        EXPECT_EQ(Positions(*engine), expected) << c.name;
+    }
+}
+
+// The end of a fibre whose backscatter simply sinks into the noise past its last event becomes
+// the last event; the decaying tail of a reflection that ends the list is no such fibre.
+TEST(FibreEnd, TheSignalEndIsAppendedOnlyBehindFibre) {
+    TraceSlot fibre = FibreIntoNoise();
+    auto engine = EngineWith({3000});
+    int end = FindFibreEnd(*engine, fibre, 4, 10.0F);
+    AppendSignalEnd(*engine, fibre, end, 4, 10.0F, 100, 1.0);
+    ASSERT_EQ(engine->EventList[0], 2);
+    EXPECT_NEAR(ListedPosition(engine->EventList[2]), kFibreEndsAt, 45);
+
+    TraceSlot tail = FibreIntoNoise();
+    constexpr int kTop = 22000;
+    constexpr int kDecayPerSample = 100;
+    for (int i = kFibreEndsAt; i < kFibreEndsAt + 200; ++i) {
+        tail[i] = static_cast<uint16_t>(
+            std::max(kTop - kDecayPerSample * (i - kFibreEndsAt), static_cast<int>(tail[i])));
+    }
+    engine = EngineWith({3000, Reflective(kFibreEndsAt)});
+    end = FindFibreEnd(*engine, tail, 4, 10.0F);
+    AppendSignalEnd(*engine, tail, end, 4, 10.0F, 100, 1.0);
+    EXPECT_EQ(Positions(*engine), (std::vector<int>{3000, kFibreEndsAt}));
+}
+
+} // namespace
