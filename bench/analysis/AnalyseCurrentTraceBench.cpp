@@ -31,11 +31,21 @@ void BM_AnalyseCurrentTrace_LongPath(benchmark::State& state) {
     RunAnalysis(state, Setting{9, 800, 5, 16.0});
 }
 
+// Both passes on the longest range with the widest pulse, a spliced near end and a far end in
+// the noise.
+void BM_AnalyseCurrentTrace_LongestRange(benchmark::State& state) {
+    RunAnalysis(state, Setting{15, 20000, 9, 256.0});
+}
+
 BENCHMARK(BM_AnalyseCurrentTrace_ShortPath)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_AnalyseCurrentTrace_LongPath)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_AnalyseCurrentTrace_LongestRange)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
