@@ -36,3 +36,4 @@ std::atomic<uint16_t> AcquisitionDone{0};
 uint16_t CurrentTrace = 0;
 uint32_t AccumulationCount = 0;
 intptr_t SerialPortHandle = -1;
+uint16_t CalibrationKind = 0;

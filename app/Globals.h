@@ -52,3 +52,5 @@ extern std::atomic<uint16_t> AcquisitionDone;
 extern uint16_t CurrentTrace; // trace slot 0..3 being measured or shown
 extern uint32_t AccumulationCount;
 extern intptr_t SerialPortHandle; // -1 closed
+// The table entry the calibration entry shows: 0..2 for the OTDR, 7 and 8 for the power meter.
+extern uint16_t CalibrationKind;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BrushObject.h"
+#include "app/HiddenKeySequences.h"
 #include "app/ImageButton.h"
 #include "app/MainDialogTestHost.h"
 #include "app/MainDialogViewHost.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AcquisitionEngine;
 class TraceAnalyzer;
@@ -221,10 +223,44 @@ public:
     // 1 when the loaded trace file is a standard one (its own sample spacing counts).
     int32_t LoadedFileIsStandard = 0;
 
-    // ---- OTDR page commands (MainDialogOtdr.cpp) ----
+    // ---- Navigation (MainDialogModes.cpp, MainDialogNavigation.cpp) ----
+    // The number keys of the mode menu: 1 OTDR (returns 1) .. 9 system; 0 for the others.
+    int EnterModeByNumber(int number);
+    void ConfirmPage(); // OK of the page by screen code
+    void CancelPage();  // Cancel of the page by screen code
+    void ShowSystemHelp();
+    // Every light-source channel dark (entering the OTDR or event-map mode).
+    void LightSourceOff();
+
+    // ---- OTDR page commands (MainDialogOtdr.cpp, MainDialogEvents.cpp) ----
     // 2 from the command (the event analysis page), 1 after a test (analysis only).
     void ShowEventAnalysis(int mode);
     void SetEventListCaption(bool listOpen);
+    void OpenTestSettings();
+    void RestoreDefaultSettings();
+    void OpenCurvePage();
+    void OpenFileMenu();
+    void OnZoomInHorizontal();
+    void OnZoomOutHorizontal();
+    void OnZoomInVertical();
+    void OnZoomOutVertical();
+    void OnOriginalScale();
+    void ToggleEventList();
+    void AddEvent();
+    void ChangeEvent();
+    void DeleteEvent();
+    void StartSystemUpgrade();
+    // Enter on the test settings: 0 gives the focused row's items the focus.
+    void NavigateSettingsDialog(int state);
+
+    // ---- Trace-file commands (MainDialogFiles.cpp) ----
+    void ReadSaveForm();
+    // Writes the result under `name`; false when it did not (the reason has been shown).
+    bool SaveTraceFile(const std::string& name, int storage, int fileType);
+
+    // ---- Key dispatch (MainDialogKeys.cpp, MainDialogKeyActions.cpp) ----
+    uint16_t OkHoldCount = 0;       // repeats of a held OK key where holding it counts
+    uint16_t CursorRepeatCount = 0; // repeats of a held left / right key, up to 15
 
     // ---- Painting and the small handlers (MainDialogPaint.cpp) ----
     // Group 0..4 of toggle keys; per element 0 off, 1 on, -1 unchanged.
@@ -244,7 +280,62 @@ private:
     OtdrTestControl* TestControlInstance();
     void OnLButtonDown(ui::UINT flags, ui::Point point) override;
 
+    // Mode entries and Return, OK, Cancel.
+    void BindOtdrCommands();
+    void ShowOtdrPanes(bool show);
+    void ShowEventMapPage();
+    std::vector<uint16_t> LitChannelCodes() const;
+    void GoBackInOtdrMode(uint32_t code);
+    void GoBackInEventMapMode(uint32_t code);
+    void RestoreSavedTestSetup();
+    void ApplyTestSettingsPage(uint32_t code);
+    void RememberConfirmedSetup();
+    void CloseMeterChoice();
+    void ConfirmSaveForm(uint32_t code);
+    void CloseSaveForm();
+    void ShowSaveFormMessage(uint32_t messageId);
+    void CloseFilePages();
+    void ReturnToOtdrScreen();
+
+    // Hardware left lit by a mode (MainDialogSwitches.cpp).
+    void ParkPowerMeterFrontEnd();
+    void StopPowerMeterOnReturn();
+    void StopLossTestOnReturn();
+    void SwitchVflOffOnReturn();
+
+    // OTDR page commands.
+    void StepSettingsRow(int step);
+    void LeaveSettingsField();
+    void ShowSettingsValue(int row, const std::string& text);
+    bool StartUpdaterAndClose(const char* updater);
+    void OpenEventEditor(int mode, int row);
+    void CommitEventEdit();
+    void RemeasureEvents();
+
+    // Keys.
+    bool RouteKeyToKeypad(ui::UINT key, bool up);
+    void RouteKeyToCalibrationEntry(ui::UINT key);
+    bool OnKeyPressed(ui::UINT key, bool repeat);
+    bool OnKeyReleased(ui::UINT key);
+    bool OkHoldCountsOnFileMenu() const;
+    bool OkHoldCountsOnPowerMeter() const;
+    bool CursorKeysMoveCursor() const;
+    static uint16_t NextCalibrationKind(uint16_t kind);
+    void OpenCalibrationEntry(uint16_t kind);
+    void OnSoftKey(int row);
+    bool OnNumberKey(int number);
+    void OnOkKey();
+    void OnBackKey();
+    void OnUpDownKey(int direction);
+    void StepSelectedEvent(int direction);
+    void OnLeftRightKey(int direction);
+    void OnMarkerKey();
+    void OnTestKey(bool automatic);
+    void OnSetupKey();
+    void RunHiddenSequence(HiddenSequence sequence);
+
     MainDialogTestHost testHost_{*this};
+    HiddenKeySequences hiddenSequences_;
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;
@@ -272,7 +363,6 @@ private:
     void SetScreen(uint32_t code);
     void SetPageTitle(const std::string& text);
     void ShowMainMenu();
-    void AnswerOpenBox(ui::UINT key);
 
     // Worker-thread messages (MainDialogHardware.cpp).
     void OnPowerSwitch();

@@ -1,63 +1,188 @@
+#include "app/CursorAcceleration.h"
+#include "app/Globals.h"
 #include "app/MainDialog.h"
+#include "app/PageOps.h"
 #include "app/ScreenCodes.h"
+#include "meters/PowerMeterDialog.h"
+#include "platform/ce/Clock.h"
 #include "platform/ui/VirtualKeys.h"
 #include "settings/CalibrationEntryDialog.h"
 #include "settings/NumericKeypadDialog.h"
+#include "views/EventListPage.h"
+#include "views/TestInfoBar.h"
+#include "views/TraceGraphPane.h"
+
+#include <algorithm>
+
+// The key filter of the whole program: every page passes its keys here, and each hardware key
+// means what the screen code says. Keys act when released; a held key only counts its repeats.
 
 namespace {
 
-bool IsSoftKey(ui::UINT key) {
-    return key >= ui::kKeySoft1 && key <= ui::kKeySoft5;
+constexpr ui::UINT kKeyMarkerAlias = 82; // the marker key's second code
+constexpr uint16_t kMaxOkHoldCount = 100;
+
+bool IsKeyMessage(ui::UINT message) {
+    return message == ui::WM_KEYDOWN || message == ui::WM_KEYUP;
+}
+
+bool IsStylusMessage(ui::UINT message) {
+    return message == ui::WM_LBUTTONDOWN || message == ui::WM_LBUTTONUP;
+}
+
+bool IsMarkerKey(ui::UINT key) {
+    return key == ui::kKeyMarker || key == kKeyMarkerAlias;
 }
 
 } // namespace
 
-// The key filter as far as the shell's own pages need it: an open box takes OK and Back and
-// nothing else acts meanwhile; a soft key runs the command of the button shown in its row,
-// the menu key toggles the menu page or leaves the mode, Back returns. Keys act on release.
 bool MainDialog::PreTranslateMessage(ui::MSG* msg) {
-    if (msg->message != ui::WM_KEYDOWN && msg->message != ui::WM_KEYUP) {
+    const ui::UINT message = msg->message;
+    const bool keyMessage = IsKeyMessage(message);
+    if (!keyMessage && !IsStylusMessage(message)) {
         return ui::Dialog::PreTranslateMessage(msg);
     }
-    if (Prompt != nullptr || Keypad != nullptr || CalibrationEntry != nullptr) {
-        if (msg->message == ui::WM_KEYUP) {
-            AnswerOpenBox(static_cast<ui::UINT>(msg->wParam));
-        }
-        return true;
-    }
-    if (ShutdownNotice != nullptr || !IsWindowEnabled() || msg->message != ui::WM_KEYUP) {
+    WakeFromIdle();
+    if (ShutdownNotice != nullptr) {
         return ui::Dialog::PreTranslateMessage(msg);
     }
-    ui::UINT key = static_cast<ui::UINT>(msg->wParam);
-    if (IsSoftKey(key)) {
-        uint16_t id = SoftKeysFor(ScreenCode)[key - ui::kKeySoft1];
-        ImageButton* button = id == kNoButton ? nullptr : SoftKey(id);
-        if (button != nullptr && button->IsWindowVisible() && button->IsWindowEnabled()) {
-            SendMessage(ui::WM_COMMAND, ui::MAKEWPARAM(id, ui::BN_CLICKED), 0);
-        }
-        return true;
+    if (!keyMessage) {
+        // The calibration entry is worked by the keys alone.
+        return CalibrationEntry != nullptr || ui::Dialog::PreTranslateMessage(msg);
     }
-    if (key == ui::kKeyMenu) {
-        ToggleMenuPage();
-        return true;
-    }
-    if (key == ui::kKeyBack) {
-        GoBack();
-        return true;
-    }
-    return ui::Dialog::PreTranslateMessage(msg);
-}
-
-void MainDialog::AnswerOpenBox(ui::UINT key) {
-    bool ok = key == ui::kKeyOk;
-    if (!ok && key != ui::kKeyBack) {
-        return;
+    const ui::UINT key = static_cast<ui::UINT>(msg->wParam);
+    const bool up = message == ui::WM_KEYUP;
+    if (Keypad != nullptr) {
+        return RouteKeyToKeypad(key, up);
     }
     if (Prompt != nullptr) {
-        ok ? Prompt->OnOK() : Prompt->OnCancel();
-    } else if (CalibrationEntry != nullptr) {
-        ok ? CalibrationEntry->PressOk() : CalibrationEntry->PressCancel();
-    } else if (Keypad != nullptr) {
-        ok ? Keypad->PressOk() : Keypad->PressCancel();
+        if (up && (key == ui::kKeyOk || key == ui::kKeyBack)) {
+            key == ui::kKeyOk ? Prompt->OnOK() : Prompt->OnCancel();
+        }
+        return true;
+    }
+    if (CalibrationEntry != nullptr) {
+        if (up) {
+            RouteKeyToCalibrationEntry(key);
+        }
+        return true;
+    }
+    if (!IsWindowEnabled()) {
+        // Some other modal box of a page runs; it takes its keys itself.
+        return ui::Dialog::PreTranslateMessage(msg);
+    }
+    const bool handled = up ? OnKeyReleased(key) : OnKeyPressed(key, ui::IsKeyRepeat(msg->lParam));
+    return handled || ui::Dialog::PreTranslateMessage(msg);
+}
+
+// While the keypad is open it has every key: OK and Back answer it, the others reach its own
+// controls, and nothing else of the program acts on them.
+bool MainDialog::RouteKeyToKeypad(ui::UINT key, bool up) {
+    if (key != ui::kKeyOk && key != ui::kKeyBack) {
+        return false;
+    }
+    if (up) {
+        key == ui::kKeyOk ? Keypad->PressOk() : Keypad->PressCancel();
+    }
+    return true;
+}
+
+void MainDialog::RouteKeyToCalibrationEntry(ui::UINT key) {
+    if (key == ui::kKeyOk) {
+        CalibrationEntry->PressOk();
+    } else if (key == ui::kKeyBack) {
+        CalibrationEntry->PressCancel();
+    } else if (IsMarkerKey(key)) {
+        CalibrationKind = NextCalibrationKind(CalibrationKind);
+        CalibrationEntry->ShowEntryForKind();
+    }
+}
+
+// ---- Key-down: hold counts ----
+
+bool MainDialog::OnKeyPressed(ui::UINT key, bool repeat) {
+    if (key != ui::kKeyOk) {
+        OkHoldCount = 0;
+    }
+    if (!repeat) {
+        return false;
+    }
+    if (key == ui::kKeyOk) {
+        const bool counts = OkHoldCountsOnFileMenu() || OkHoldCountsOnPowerMeter();
+        OkHoldCount = counts ? std::min<uint16_t>(OkHoldCount + 1, kMaxOkHoldCount) : 0;
+        return false;
+    }
+    if ((key == ui::kKeyLeft || key == ui::kKeyRight) && CursorKeysMoveCursor()) {
+        CursorRepeatCount = std::min<uint16_t>(CursorRepeatCount + 1, kMaxCursorRepeats);
+        const int step = CursorStepForRepeat(CursorRepeatCount);
+        if (step > 0) {
+            key == ui::kKeyLeft ? TraceGraph->MoveCursorLeft(step)
+                                : TraceGraph->MoveCursorRight(step);
+        }
+    }
+    return false;
+}
+
+// Holding OK opens the calibration entry on two pages only: the OTDR file menu over the trace
+// and the power meter.
+bool MainDialog::OkHoldCountsOnFileMenu() const {
+    return ScreenCode == kScreenFileMenu && PageVisible(TraceGraph.get()) &&
+           (PageVisible(InfoBar.get()) || PageVisible(EventList.get())) && TestRunning == 0;
+}
+
+bool MainDialog::OkHoldCountsOnPowerMeter() const {
+    return ScreenCode == kScreenPowerMeter && PageVisible(PowerMeter.get());
+}
+
+bool MainDialog::CursorKeysMoveCursor() const {
+    return PageVisible(TraceGraph.get()) && TraceGraph->ZoomButtonFlag == 0;
+}
+
+// ---- Key-up: the meaning of each key ----
+
+bool MainDialog::OnKeyReleased(ui::UINT key) {
+    if (DeviceInfo && ScreenCode == kScreenSystem) {
+        RunHiddenSequence(hiddenSequences_.Feed(key, ce::GetTickCount()));
+    } else {
+        hiddenSequences_.Reset();
+    }
+    if (key >= ui::kKeySoft1 && key <= ui::kKeySoft5) {
+        OnSoftKey(static_cast<int>(key - ui::kKeySoft1));
+        return true;
+    }
+    if (key >= ui::VK_1 && key <= ui::VK_9) {
+        return OnNumberKey(static_cast<int>(key - ui::VK_0));
+    }
+    if (IsMarkerKey(key)) {
+        OnMarkerKey();
+        return true;
+    }
+    switch (key) {
+    case ui::kKeyMenu:
+        ToggleMenuPage();
+        return true;
+    case ui::kKeyOk:
+        OnOkKey();
+        return true;
+    case ui::kKeyBack:
+        OnBackKey();
+        return true;
+    case ui::kKeyUp:
+    case ui::kKeyDown:
+        OnUpDownKey(key == ui::kKeyUp ? -1 : 1);
+        return true;
+    case ui::kKeyLeft:
+    case ui::kKeyRight:
+        OnLeftRightKey(key == ui::kKeyLeft ? -1 : 1);
+        return true;
+    case ui::kKeyAutoTest:
+    case ui::kKeyTest:
+        OnTestKey(key == ui::kKeyAutoTest);
+        return true;
+    case ui::kKeySetup:
+        OnSetupKey();
+        return true;
+    default:
+        return false;
     }
 }

@@ -4,7 +4,9 @@
 #include "app/LanguageResource.h"
 #include "app/MainDialog.h"
 #include "app/MainDialogCaptions.h"
+#include "app/PageOps.h"
 #include "app/ScreenCodes.h"
+#include "files/TraceSource.h"
 #include "meters/CloudPage.h"
 #include "meters/LaserWarningDialog.h"
 #include "meters/LightSourceDialog.h"
@@ -23,40 +25,19 @@
 #include "views/TraceGraphPane.h"
 #include "views/TraceToolBar.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kCameraProgram = "\\Userflash\\APP\\amcap.exe";
 constexpr uint32_t kMessageNoCamera = 27;
 constexpr uint16_t kModelFourMixed = 4221;
+constexpr uint16_t kCode1625 = 8;
 
-template <typename Page>
-void DestroyPage(std::unique_ptr<Page>& page) {
-    if (page) {
-        page->DestroyWindow();
-        page.reset();
-    }
-}
-
-void Show(ui::Window* page, bool show) {
-    if (page != nullptr && page->IsCreated()) {
-        page->ShowWindow(show ? ui::SW_SHOW : ui::SW_HIDE);
-    }
-}
-
-// A mode page made on first entry: a child of the main window at its full-page place.
-template <typename Page>
-Page* EnsurePage(std::unique_ptr<Page>& page, ui::Window* parent) {
-    if (!page) {
-        auto made = std::make_unique<Page>(parent);
-        if (!made->Create(parent)) {
-            return nullptr;
-        }
-        made->MoveWindow(kFullPageRect);
-        page = std::move(made);
-    }
-    page->ShowWindow(ui::SW_SHOW);
-    return page.get();
-}
+// The wavelength each source channel stands for on the light-source page: 1310, 1490 and
+// 1550 nm, and 1625 nm on a module that has it, else 1650 nm.
+constexpr std::array<uint16_t, 4> kChannelCodes = {1, 5, 6, 8};
+constexpr uint16_t kCode1650 = 9;
 
 } // namespace
 
@@ -80,8 +61,12 @@ void MainDialog::BindNavigationCommands() {
         {1039, &MainDialog::EnterSystemSettings},
         {1015, &MainDialog::ShowSystemInformation},
         {1040, &MainDialog::ShowSystemInformation},
+        {1038, &MainDialog::ShowSystemHelp},
         {1036, &MainDialog::GoBack},
         {1075, &MainDialog::GoBack},
+        {1035, &MainDialog::ConfirmPage},
+        {1125, &MainDialog::ConfirmPage},
+        {1037, &MainDialog::CancelPage},
         {1076, &MainDialog::TogglePassThreshold},
         {1074, &MainDialog::OpenEventMapFilePage},
         {1073, &MainDialog::ShowPreviousFormPage},
@@ -92,6 +77,7 @@ void MainDialog::BindNavigationCommands() {
         MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
     }
     MapClicked(1011, [this] { EventMap ? ToggleTestFromPanel() : ToggleOtdrTest(); });
+    BindOtdrCommands();
 }
 
 void MainDialog::SetScreen(uint32_t code) {
@@ -104,19 +90,42 @@ void MainDialog::SetPageTitle(const std::string& text) {
 }
 
 void MainDialog::ShowMainMenu() {
-    Show(ModeMenu.get(), true);
+    ShowPage(ModeMenu.get(), true);
     SetScreen(kScreenMainMenu);
     SetPageTitle(MenuPageTitle(1));
     Invalidate(false);
 }
 
+void MainDialog::ShowOtdrPanes(bool show) {
+    ShowPage(TraceGraph.get(), show);
+    ShowPage(ToolBar.get(), show);
+    ShowPage(InfoBar.get(), show);
+}
+
+// ---- Mode entries ----
+
+int MainDialog::EnterModeByNumber(int number) {
+    using Entry = void (MainDialog::*)();
+    static constexpr std::array<Entry, 9> kEntries = {
+        &MainDialog::EnterOtdrMode,         &MainDialog::EnterLightSourceMode,
+        &MainDialog::EnterVflMode,          &MainDialog::EnterPowerMeterMode,
+        &MainDialog::EnterEventMapMode,     &MainDialog::EnterCloudMode,
+        &MainDialog::LaunchCameraProgram,   &MainDialog::EnterLossTestMode,
+        &MainDialog::ShowSystemInformation,
+    };
+    if (number < 1 || number > static_cast<int>(kEntries.size())) {
+        return 0;
+    }
+    (this->*kEntries[number - 1])();
+    return number == 1 ? 1 : 0;
+}
+
 void MainDialog::EnterOtdrMode() {
+    LightSourceOff();
     SetScreen(kScreenOtdr);
     SetPageTitle(UiLanguage == 2 ? ResourceTextTable[389] : "OTDR");
-    Show(ModeMenu.get(), false);
-    Show(TraceGraph.get(), true);
-    Show(ToolBar.get(), true);
-    Show(InfoBar.get(), true);
+    ShowPage(ModeMenu.get(), false);
+    ShowOtdrPanes(true);
     ShowModeCaption(1);
     if (EventList) {
         DestroyPage(EventList);
@@ -125,6 +134,7 @@ void MainDialog::EnterOtdrMode() {
 }
 
 void MainDialog::EnterEventMapMode() {
+    LightSourceOff();
     TestParameterSet& p = TestParameters;
     SavedTestSetup = {p.WavelengthMask, p.RangeIndex, p.PulseIndex,
                       p.AverageCount,   p.TraceCount, p.MeasureMode};
@@ -135,6 +145,7 @@ void MainDialog::EnterEventMapMode() {
     for (int slot = 0; slot < kTraceSlots; ++slot) {
         ClearEventSlot(slot);
     }
+    DataSource = 0;
     if (ModelCode == kModelFourMixed) {
         p.WavelengthMask = 3;
         p.TraceCount = 2;
@@ -146,6 +157,15 @@ void MainDialog::EnterEventMapMode() {
         p.TraceCount = ModuleWavelengthCount;
     }
     ShowModeCaption(1);
+    ShowEventMapPage();
+    SetScreen(kScreenEventMap);
+    SetPageTitle(LanguageText("事件地图", "EVENT MAP", 173));
+    ShowPage(ModeMenu.get(), false);
+    InvalidateRect(&PreviewRect, false);
+}
+
+// The event-map page as on entry: its view back to the icons of the first slot, or a new page.
+void MainDialog::ShowEventMapPage() {
     if (EventMap) {
         EventMap->MapMode = EventMapPage::kMapView;
         EventMap->TouchZone = EventMapPage::kZoneIcons;
@@ -155,18 +175,15 @@ void MainDialog::EnterEventMapMode() {
         EventMap->FirstDetailRow = 0;
     }
     EventMapPage* page = EnsurePage(EventMap, this);
-    Show(StaticControl(kIdMapViewBitmap), page != nullptr && page->MapMode == 0);
-    SetScreen(kScreenEventMap);
-    SetPageTitle(LanguageText("事件地图", "EVENT MAP", 173));
-    Show(ModeMenu.get(), false);
-    InvalidateRect(&kSoftKeyRepaintRect, false);
+    ShowPage(StaticControl(kIdMapViewBitmap),
+             page != nullptr && page->MapMode == EventMapPage::kTraceView);
 }
 
 void MainDialog::EnterCloudMode() {
     EnsurePage(Cloud, this);
     SetScreen(kScreenCloud);
     SetPageTitle(LanguageText("IOT云平台", "Cloud", 176));
-    Show(ModeMenu.get(), false);
+    ShowPage(ModeMenu.get(), false);
 }
 
 void MainDialog::LaunchCameraProgram() {
@@ -179,10 +196,42 @@ void MainDialog::LaunchCameraProgram() {
 }
 
 void MainDialog::EnterLightSourceMode() {
-    EnsurePage(LightSource, this);
+    LightSourceDialog* page = EnsurePage(LightSource, this);
+    if (page != nullptr) {
+        for (uint16_t code : LitChannelCodes()) {
+            ShowPage(page->Picture(code, false), false);
+            ShowPage(page->Picture(code, true), true);
+        }
+    }
     SetScreen(kScreenLightSource);
     SetPageTitle(LanguageText("光源", "LS", 126));
-    Show(ModeMenu.get(), false);
+    ShowPage(ModeMenu.get(), false);
+}
+
+// The wavelengths whose lit picture the light-source page shows, from the lit channels.
+std::vector<uint16_t> MainDialog::LitChannelCodes() const {
+    std::vector<uint16_t> codes;
+    if (ModelCode == kModelFourMixed) {
+        // The mixed module lights one channel at a time, of its own wavelength order.
+        for (size_t channel = 0; channel < SourceOn.size(); ++channel) {
+            if (SourceOn[channel] != 0) {
+                codes.push_back(ModuleWavelengths[channel]);
+                break;
+            }
+        }
+        return codes;
+    }
+    const size_t count = std::min<size_t>(ModuleWavelengthCount, ModuleWavelengths.size());
+    const bool has1625 = std::find(ModuleWavelengths.begin(), ModuleWavelengths.begin() + count,
+                                   kCode1625) != ModuleWavelengths.begin() + count;
+    for (size_t channel = 0; channel < SourceOn.size(); ++channel) {
+        if (SourceOn[channel] == 0) {
+            continue;
+        }
+        const bool last = channel + 1 == SourceOn.size();
+        codes.push_back(last && !has1625 ? kCode1650 : kChannelCodes[channel]);
+    }
+    return codes;
 }
 
 void MainDialog::EnterPowerMeterMode() {
@@ -190,14 +239,14 @@ void MainDialog::EnterPowerMeterMode() {
     SetScreen(kScreenPowerMeter);
     SetPageTitle(LanguageText("光功率计", "OPM", 127));
     LightSourceOn = 0;
-    Show(ModeMenu.get(), false);
+    ShowPage(ModeMenu.get(), false);
 }
 
 void MainDialog::EnterVflMode() {
     EnsurePage(FaultLocator, this);
     SetScreen(kScreenFaultLocator);
     SetPageTitle(UiLanguage == 2 ? ResourceTextTable[391] : "VFL");
-    Show(ModeMenu.get(), false);
+    ShowPage(ModeMenu.get(), false);
 }
 
 void MainDialog::EnterLossTestMode() {
@@ -221,8 +270,10 @@ void MainDialog::EnterLossTestMode() {
     }
     SetScreen(kScreenLossTest);
     SetPageTitle(LanguageText("光损耗测试", "OLT", 129));
-    Show(ModeMenu.get(), false);
+    ShowPage(ModeMenu.get(), false);
 }
+
+// ---- The system pages: at most one of the three exists ----
 
 void MainDialog::EnterSystemSettings() {
     DestroyPage(DeviceInfo);
@@ -230,12 +281,12 @@ void MainDialog::EnterSystemSettings() {
     EnsurePage(SystemSettings, this);
     Invalidate(false);
     SetScreen(kScreenSystem);
-    Show(ModeMenu.get(), false);
+    ShowPage(ModeMenu.get(), false);
 }
 
 void MainDialog::ShowSystemInformation() {
     SetScreen(kScreenSystem);
-    Show(ModeMenu.get(), false);
+    ShowPage(ModeMenu.get(), false);
     DestroyPage(SystemSettings);
     DestroyPage(Help);
     EnsurePage(DeviceInfo, this);
@@ -243,80 +294,27 @@ void MainDialog::ShowSystemInformation() {
     Invalidate(false);
 }
 
+void MainDialog::ShowSystemHelp() {
+    SetScreen(kScreenSystem);
+    ShowPage(ModeMenu.get(), false);
+    DestroyPage(SystemSettings);
+    DestroyPage(DeviceInfo);
+    EnsurePage(Help, this);
+    Invalidate(false);
+}
+
 void MainDialog::ToggleMenuPage() {
     if (ScreenCode > 0x0FFF) {
-        GoBack();
+        ImageButton* cancel = SoftKey(1037);
+        if (cancel != nullptr && cancel->IsWindowVisible()) {
+            CancelPage();
+        } else {
+            GoBack();
+        }
         return;
     }
-    int page = ScreenCode == kScreenMainMenu ? 2 : 1;
+    const int page = ScreenCode == kScreenMainMenu ? 2 : 1;
     ScreenCode = page == 2 ? kScreenMainMenu2 : kScreenMainMenu;
     SetPageTitle(MenuPageTitle(page));
     ShowSoftKeys();
-}
-
-// Return from the mode pages back to the main menu; the pages made on entry go with it.
-void MainDialog::GoBack() {
-    switch (ScreenCode) {
-    case kScreenOtdr:
-        if (TestRunning != 0 || TestProgress != -1) {
-            return;
-        }
-        Show(TraceGraph.get(), false);
-        Show(ToolBar.get(), false);
-        Show(InfoBar.get(), false);
-        ShowModeCaption(0);
-        DestroyPage(EventList);
-        break;
-    case kScreenLightSource:
-        if (!LightSource) {
-            return;
-        }
-        DestroyPage(LightSource);
-        break;
-    case kScreenFaultLocator:
-        DestroyPage(FaultLocator);
-        break;
-    case kScreenPowerMeter:
-        DestroyPage(PowerMeter);
-        LightSourceOn = 0;
-        break;
-    case kScreenEventMap:
-        if (EventMap) {
-            DestroyPage(EventMap);
-            ShowModeCaption(0);
-            TestParameterSet& p = TestParameters;
-            p.WavelengthMask = SavedTestSetup[0];
-            p.RangeIndex = SavedTestSetup[1];
-            p.PulseIndex = SavedTestSetup[2];
-            p.AverageCount = SavedTestSetup[3];
-            p.TraceCount = SavedTestSetup[4];
-            p.MeasureMode = SavedTestSetup[5];
-            EventTable.EventCount.fill(0);
-            for (TraceSlot& slot : TraceSamples) {
-                slot.fill(0);
-            }
-        }
-        Show(StaticControl(kIdMapViewBitmap), false);
-        break;
-    case kScreenCloud:
-        if (!Cloud) {
-            return;
-        }
-        DestroyPage(Cloud);
-        break;
-    case kScreenLossTest:
-        if (!LossTest) {
-            return;
-        }
-        DestroyPage(LossTest);
-        break;
-    case kScreenSystem:
-        DestroyPage(DeviceInfo);
-        DestroyPage(SystemSettings);
-        DestroyPage(Help);
-        break;
-    default:
-        return;
-    }
-    ShowMainMenu();
 }

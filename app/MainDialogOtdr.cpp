@@ -3,8 +3,19 @@
 #include "app/Globals.h"
 #include "app/LanguageResource.h"
 #include "app/MainDialog.h"
+#include "app/PageOps.h"
 #include "app/ScreenCodes.h"
+#include "app/TouchCalibration.h"
+#include "platform/ce/File.h"
+#include "platform/ce/Format.h"
+#include "platform/ce/Process.h"
+#include "settings/DeviceInfoDialog.h"
+#include "settings/HelpDialog.h"
+#include "settings/SettingsFiles.h"
+#include "settings/SystemSettingsDialog.h"
 #include "settings/TestParameters.h"
+#include "settings/TestSettingsDialog.h"
+#include "views/EventEditDialog.h"
 #include "views/EventListPage.h"
 #include "views/EventMapPage.h"
 #include "views/TestInfoBar.h"
@@ -15,6 +26,24 @@ namespace {
 constexpr int kEventListButtonId = 1026;
 constexpr int kAnalyseAgain = 1;
 constexpr int kFromCommand = 2;
+constexpr uint32_t kMessageRestoreDefaults = 38;
+constexpr uint32_t kMessageUpdate = 16;
+constexpr uint32_t kMessageNoUpdate = 17;
+constexpr const char* kUpdateFolder = "\\硬盘\\otdr";
+constexpr const char* kUpdatePackage = "\\硬盘\\otdr\\QRV-2000.exe";
+constexpr const char* kUpdater = "\\Userflash\\APP\\UpDateOtdr.exe";
+
+// The analysis defaults the settings page can restore: the group index is kept when it is a
+// plausible one for standard fibre.
+constexpr float kGroupIndexLow = 1.46f;
+constexpr float kGroupIndexHigh = 1.48f;
+constexpr float kDefaultGroupIndex = 1.468f;
+constexpr double kDefaultHelixFactor = 1.0;
+constexpr float kDefaultEventLossPon = 0.2f;
+constexpr float kDefaultEventLoss = 0.1f;
+constexpr float kDefaultReturnLoss = 40.0f;
+constexpr float kDefaultEndLoss = 10.0f;
+enum SettingsRow { kRowGroupIndex = 5, kRowHelix, kRowEventLoss, kRowReturnLoss, kRowEndLoss };
 
 int CurrentEventCount() {
     return IsTraceSlot(CurrentTrace) ? EventTable.EventCount[CurrentTrace] : 0;
@@ -30,6 +59,214 @@ int32_t ColumnOf(const TraceCursorState& cursors, int sample) {
 }
 
 } // namespace
+
+void MainDialog::BindOtdrCommands() {
+    struct Binding {
+        ui::UINT id;
+        void (MainDialog::*operation)();
+    };
+    static constexpr Binding kBindings[] = {
+        {1012, &MainDialog::OpenTestSettings},   {1016, &MainDialog::OpenCurvePage},
+        {1013, &MainDialog::OpenFileMenu},       {1068, &MainDialog::RestoreDefaultSettings},
+        {1021, &MainDialog::OnZoomInHorizontal}, {1022, &MainDialog::OnZoomOutHorizontal},
+        {1023, &MainDialog::OnZoomInVertical},   {1024, &MainDialog::OnZoomOutVertical},
+        {1025, &MainDialog::OnOriginalScale},    {1026, &MainDialog::ToggleEventList},
+        {1027, &MainDialog::AddEvent},           {1069, &MainDialog::ChangeEvent},
+        {1028, &MainDialog::DeleteEvent},        {1042, &MainDialog::StartSystemUpgrade},
+    };
+    for (const Binding& binding : kBindings) {
+        MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
+    }
+    MapClicked(1014, [this] { ShowEventAnalysis(kFromCommand); });
+    MapClicked(1041, [] { CalibrateTouchScreen(); });
+}
+
+void MainDialog::OpenCurvePage() {
+    SetScreen(kScreenCurve);
+}
+
+void MainDialog::OpenFileMenu() {
+    if (!TestBusy()) {
+        SetScreen(kScreenFileMenu);
+    }
+}
+
+// ---- Zoom: the pane checks its limits and redraws only when the zoom changed ----
+
+void MainDialog::OnZoomInHorizontal() {
+    if (TraceGraph) {
+        TraceGraph->ZoomInHorizontalCommand();
+    }
+}
+
+void MainDialog::OnZoomOutHorizontal() {
+    if (TraceGraph) {
+        TraceGraph->ZoomOutHorizontalCommand();
+    }
+}
+
+void MainDialog::OnZoomInVertical() {
+    if (TraceGraph) {
+        TraceGraph->ZoomInVerticalCommand();
+    }
+}
+
+void MainDialog::OnZoomOutVertical() {
+    if (TraceGraph) {
+        TraceGraph->ZoomOutVerticalCommand();
+    }
+}
+
+void MainDialog::OnOriginalScale() {
+    if (TraceGraph) {
+        TraceGraph->RestoreScale();
+    }
+}
+
+// ---- Test settings ----
+
+void MainDialog::OpenTestSettings() {
+    if (TestBusy()) {
+        return;
+    }
+    if (IsInMode(ScreenCode, kModeOtdr)) {
+        SetScreen(kScreenOtdrSettings);
+        ShowOtdrPanes(false);
+        ShowModeCaption(0);
+        DestroyPage(EventList);
+    } else if (IsInMode(ScreenCode, kModeEventMap)) {
+        SetScreen(kScreenEventMapSettings);
+        if (EventMap) {
+            DestroyPage(EventMap);
+            ShowModeCaption(0);
+        }
+    }
+    if (!TestSettings) {
+        return;
+    }
+    TestSettings->LoadFromParameters();
+    TestSettings->ShowWindow(ui::SW_SHOW);
+    TestSettings->UpdateWindow();
+    TestSettings->StateFlag = 0;
+    TestSettings->CurrentRow = 0;
+    TestSettings->CurrentSubItem = 0;
+    TestSettings->ShowPage();
+    TestSettings->PlaceFocusMarker(0, 0);
+}
+
+void MainDialog::NavigateSettingsDialog(int state) {
+    if (!PageVisible(TestSettings.get()) || Keypad != nullptr) {
+        return;
+    }
+    if (state == 0) {
+        TestSettings->StateFlag = 1;
+        TestSettings->CurrentSubItem = 0;
+        TestSettings->PlaceFocusMarker(TestSettings->CurrentRow, 0);
+    }
+    // In field state Enter runs the focused item's own action, which belongs to the page.
+}
+
+// Up and down in browse state move the focused row, round the eleven rows.
+void MainDialog::StepSettingsRow(int step) {
+    if (!PageVisible(TestSettings.get()) || TestSettings->StateFlag != 0) {
+        return;
+    }
+    const int rows = TestSettingsDialog::kRowCount;
+    TestSettings->CurrentRow = ((TestSettings->CurrentRow + step) % rows + rows) % rows;
+    TestSettings->CurrentSubItem = 0;
+    TestSettings->ShowPage();
+    TestSettings->PlaceFocusMarker(TestSettings->CurrentRow, 0);
+}
+
+void MainDialog::LeaveSettingsField() {
+    if (!PageVisible(TestSettings.get()) || TestSettings->StateFlag == 0) {
+        return;
+    }
+    TestSettings->StateFlag = 0;
+    TestSettings->CurrentSubItem = 0;
+    TestSettings->ShowPage();
+    TestSettings->PlaceFocusMarker(TestSettings->CurrentRow, 0);
+}
+
+void MainDialog::RestoreDefaultSettings() {
+    if (!PageVisible(TestSettings.get()) || ShowMessage(kMessageRestoreDefaults) != ui::IDOK) {
+        return;
+    }
+    TestParameterSet& p = TestParameters;
+    if (p.WavelengthCode < p.GroupIndexTable.size()) {
+        float& groupIndex = p.GroupIndexTable[p.WavelengthCode];
+        if (!(groupIndex >= kGroupIndexLow && groupIndex <= kGroupIndexHigh)) {
+            groupIndex = kDefaultGroupIndex;
+        }
+        ShowSettingsValue(kRowGroupIndex, ce::Format("%.5f", groupIndex));
+    }
+    p.HelixFactor = kDefaultHelixFactor;
+    ShowSettingsValue(kRowHelix, ce::Format("%.5f", p.HelixFactor));
+    p.EventLossThreshold = p.PonMode != 0 ? kDefaultEventLossPon : kDefaultEventLoss;
+    ShowSettingsValue(kRowEventLoss, ce::Format("%.2f", p.EventLossThreshold));
+    p.ReturnLossThreshold = kDefaultReturnLoss;
+    ShowSettingsValue(kRowReturnLoss, ce::Format("%.2f", p.ReturnLossThreshold));
+    p.EndLossThreshold = kDefaultEndLoss;
+    ShowSettingsValue(kRowEndLoss, ce::Format("%.2f", p.EndLossThreshold));
+    SaveOtdrConfig();
+}
+
+// Rows 5..9 hold their value in the edits 1043..1047.
+void MainDialog::ShowSettingsValue(int row, const std::string& text) {
+    const int edit = row - kRowGroupIndex;
+    if (!TestSettings || edit < 0 ||
+        edit >= static_cast<int>(TestSettings->ThresholdEdits.size())) {
+        return;
+    }
+    if (TestSettings->ThresholdEdits[edit].IsCreated()) {
+        TestSettings->ThresholdEdits[edit].SetWindowText(text);
+    }
+    TestSettings->UpdateRowText(row);
+}
+
+// ---- The event list under the trace ----
+
+void MainDialog::ToggleEventList() {
+    if (EventList) {
+        DestroyPage(EventList);
+        ShowPage(InfoBar.get(), true);
+        ShowModeCaption(1);
+        SetEventListCaption(false);
+        Invalidate(false);
+        return;
+    }
+    DestroyPage(EventEdit);
+    SetEventListCaption(true);
+    ShowPage(InfoBar.get(), false);
+    ShowEventListPanel();
+}
+
+// ---- System upgrade: the updater replaces this program, so it must really be running
+// before the program goes ----
+
+void MainDialog::StartSystemUpgrade() {
+    if (TestBusy() || (!DeviceInfo && !SystemSettings && !Help)) {
+        return;
+    }
+    if (!ce::IsDirectory(kUpdateFolder) || !ce::FileExists(kUpdatePackage)) {
+        ShowMessage(kMessageNoUpdate);
+        return;
+    }
+    if (ShowMessage(kMessageUpdate) != ui::IDOK) {
+        return;
+    }
+    StartUpdaterAndClose(kUpdater);
+}
+
+bool MainDialog::StartUpdaterAndClose(const char* updater) {
+    if (!ce::FileExists(updater) || ce::IsDirectory(updater) || !ce::StartProcess(updater)) {
+        ShowMessage(kMessageNoUpdate);
+        return false;
+    }
+    ExitMode = 1;
+    PostMessage(ui::WM_CLOSE);
+    return true;
+}
 
 void MainDialog::SetEventListCaption(bool listOpen) {
     if (ImageButton* button = SoftKey(kEventListButtonId)) {

@@ -1,0 +1,102 @@
+#include "acquisition/TraceData.h"
+#include "analysis/AnalysisDriver.h"
+#include "analysis/EventTable.h"
+#include "analysis/TraceAnalyzer.h"
+#include "app/EventEditing.h"
+#include "app/Globals.h"
+#include "app/MainDialog.h"
+#include "app/PageOps.h"
+#include "files/TraceSource.h"
+#include "settings/CalibrationTables.h"
+#include "settings/ParameterRules.h"
+#include "settings/TestParameters.h"
+#include "views/EventEditDialog.h"
+#include "views/EventListPage.h"
+#include "views/TraceGraphPane.h"
+
+// Adding, changing and deleting events by hand. The edit works on the engine's event list of
+// the shown trace and the events are then measured again on that trace, with the automatic
+// deletion of weak events off so the user's events stay.
+
+namespace {
+
+int ShownEventCount() {
+    return IsTraceSlot(CurrentTrace) ? EventTable.EventCount[CurrentTrace] : 0;
+}
+
+} // namespace
+
+void MainDialog::AddEvent() {
+    DestroyPage(EventList);
+    OpenEventEditor(EventEditDialog::kAddMode, 0);
+}
+
+void MainDialog::ChangeEvent() {
+    if (ShownEventCount() == 0) {
+        return;
+    }
+    const int row = EventList ? EventList->SelectedRow : 0;
+    DestroyPage(EventList);
+    OpenEventEditor(EventEditDialog::kChangeMode, row);
+}
+
+void MainDialog::OpenEventEditor(int mode, int row) {
+    EventEditDialog* editor = EnsurePage(EventEdit, this, EventEditDialog::kPageRect);
+    if (editor == nullptr) {
+        return;
+    }
+    editor->Mode = mode;
+    editor->EventRow = row;
+    editor->SetCaptions(UiLanguage);
+    editor->ShowNewPosition(TraceGraph ? TraceGraph->Model.ActiveSample() : 0);
+    editor->ShowEventValues();
+}
+
+void MainDialog::DeleteEvent() {
+    if (!EventList || ShownEventCount() == 0 || !Analyzer) {
+        return;
+    }
+    AdoptSlotEvents(*Analyzer, CurrentTrace);
+    if (!DeleteListedEvent(*Analyzer, EventList->SelectedRow)) {
+        return;
+    }
+    EventTable.EventCount[CurrentTrace] = Analyzer->EventList[0];
+    RemeasureEvents();
+    ShowEventListPanel();
+}
+
+void MainDialog::CommitEventEdit() {
+    if (!EventEdit || !Analyzer || !TraceGraph || !IsTraceSlot(CurrentTrace)) {
+        return;
+    }
+    AdoptSlotEvents(*Analyzer, CurrentTrace);
+    const int sample = TraceGraph->Model.ActiveSample();
+    if (EventEdit->Mode == EventEditDialog::kChangeMode) {
+        MoveListedEvent(*Analyzer, EventEdit->EventRow, sample);
+    } else if (AddListedEvent(*Analyzer, sample)) {
+        EventTable.EventCount[CurrentTrace] = Analyzer->EventList[0];
+    }
+    RemeasureEvents();
+}
+
+void MainDialog::RemeasureEvents() {
+    const int slot = CurrentTrace;
+    if (!Analyzer || !IsTraceSlot(slot)) {
+        return;
+    }
+    const TestParameterSet& p = TestParameters;
+    const double spacing = AnalysisSpacing(DataSource, LoadedFileIsStandard,
+                                           LoadedRecord.spacing[slot], PointSpacing());
+    MetresPerSample = spacing;
+    // The slot keeps the wavelength its events were measured at, whatever is selected now.
+    const int16_t analysed = EventTable.AnalysedWavelengthCode[slot];
+    const int code = analysed >= 0 && analysed < kWavelengthCodeCount ? analysed : p.WavelengthCode;
+    const bool knownPulse = p.PulseIndex < kPulseIndexCount;
+    const double factor =
+        code < kWavelengthCodeCount && knownPulse ? LossFactorTable[code][p.PulseIndex] : 1.0;
+    Analyzer->AutoAnalysis = 0;
+    Analyzer->MeasureEvents(TraceSamples[slot].data(), spacing, UsableLossFactor(factor),
+                            Analyzer->EventList, code, p.RangeIndex,
+                            knownPulse ? PulseWidthNs[p.PulseIndex] : 0, slot);
+    EventsFound = EventTable.EventCount[slot] > 0 ? 1 : 0;
+}
