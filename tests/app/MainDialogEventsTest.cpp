@@ -1,0 +1,196 @@
+#include "KeyFixture.h"
+#include "analysis/EventTable.h"
+#include "analysis/TraceAnalyzer.h"
+#include "app/EventEditing.h"
+#include "files/TraceSource.h"
+#include "support/FibreFixtures.h"
+#include "views/EventEditDialog.h"
+#include "views/EventListPage.h"
+#include "views/EventMapPage.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kCode1550 = 6;
+constexpr uint16_t kRange16Km = 5; // 10 ns a point, the synthesizer's default spacing
+constexpr uint16_t kPulse160Ns = 6;
+
+std::vector<int> ShownPositions() {
+    std::vector<int> out;
+    for (int n = 0; n < EventTable.EventCount[0]; ++n) {
+        out.push_back(EventTable.EventPosition[0][n]);
+    }
+    return out;
+}
+
+} // namespace
+
+// A measured connector link on the event analysis page.
+class MainDialogEvents : public KeyFixture {
+protected:
+    void StartOnEventAnalysis() {
+        StartOnOtdr();
+        TestParameters.WavelengthCode = kCode1550;
+        TestParameters.RangeIndex = kRange16Km;
+        TestParameters.PulseIndex = kPulse160Ns;
+        TestParameters.MeasureMode = kModeAverage;
+        dev::SynthesisRequest request =
+            fixtures::RequestFor(fixtures::ConnectorAndEnd(), 1550, 160);
+        TraceSamples[0] = dev::SynthesizeTrace(request).samples;
+        CurrentTrace = 0;
+        DataSource = kTracesMeasured;
+        ui_->Key(ui::kKeySoft5);
+        ASSERT_EQ(dialog_->ScreenCode, kScreenEventAnalysis);
+        ASSERT_GE(EventTable.EventCount[0], 2);
+        ASSERT_NE(dialog_->EventList, nullptr);
+    }
+
+    void PutCursorA(int sample) {
+        ui_->OnUi([&] {
+            dialog_->PlaceCursor(0, sample);
+            dialog_->TraceGraph->Model.ActiveCursor = 0;
+        });
+    }
+
+    // Opens the editor with the soft key of `row` (add 1, change 2) and confirms with OK.
+    void EditWithOk(int row) {
+        ui_->Key(ui::kKeySoft1 + row);
+        ASSERT_NE(dialog_->EventEdit, nullptr);
+        EXPECT_EQ(dialog_->EventList, nullptr);
+        ui_->Key(ui::kKeyOk);
+        EXPECT_EQ(dialog_->EventEdit, nullptr);
+        ASSERT_NE(dialog_->EventList, nullptr);
+        EXPECT_EQ(dialog_->ScreenCode, kScreenEventAnalysis);
+    }
+};
+
+TEST_F(MainDialogEvents, AnalysisPutsTheCursorsOnTheFibre) {
+    StartOnEventAnalysis();
+    const TraceCursorState& c = Cursors();
+    const int last = EventTable.EventCount[0] - 1;
+    EXPECT_EQ(c.CursorSample[0], 0);
+    EXPECT_EQ(c.CursorSample[1], EventTable.EventPosition[0][last]);
+    EXPECT_EQ(c.CursorColumn[1], (c.CursorSample[1] - c.WindowStart) * c.HorizontalZoom / 32);
+    EXPECT_FALSE(dialog_->InfoBar->IsWindowVisible());
+    EXPECT_EQ(dialog_->SoftKey(1026)->GetWindowText(), "显示条件");
+}
+
+TEST_F(MainDialogEvents, AddAtAFreeSampleMeasuresTheNewEvent) {
+    StartOnEventAnalysis();
+    std::vector<int> before = ShownPositions();
+    const int free = (before[0] + before[1]) / 2;
+    PutCursorA(free);
+    EditWithOk(1);
+    std::vector<int> after = ShownPositions();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after[1], free);
+    EXPECT_NEAR(EventTable.EventDistance[0][1], free * MetresPerSample / 1000.0, 0.01);
+}
+
+TEST_F(MainDialogEvents, AddAtAnOccupiedSampleChangesNothing) {
+    StartOnEventAnalysis();
+    std::vector<int> before = ShownPositions();
+    PutCursorA(before[1]);
+    EditWithOk(1);
+    EXPECT_EQ(ShownPositions(), before);
+}
+
+TEST_F(MainDialogEvents, ChangeMovesTheSelectedEventOrDropsItOntoAnother) {
+    StartOnEventAnalysis();
+    std::vector<int> before = ShownPositions();
+    ASSERT_GE(before.size(), 2u);
+    // Move the first event a little further.
+    dialog_->EventList->SelectedRow = 0;
+    const int moved = before[0] + 40;
+    ASSERT_LT(moved, before[1]);
+    PutCursorA(moved);
+    EditWithOk(2);
+    std::vector<int> after = ShownPositions();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], moved);
+
+    // Onto the next event: the moved one goes.
+    dialog_->EventList->SelectedRow = 0;
+    PutCursorA(after[1]);
+    EditWithOk(2);
+    EXPECT_EQ(ShownPositions().size(), before.size() - 1);
+}
+
+TEST_F(MainDialogEvents, DeleteNeedsASelectedRow) {
+    StartOnEventAnalysis();
+    std::vector<int> before = ShownPositions();
+    dialog_->EventList->SelectedRow = -1;
+    ui_->Key(ui::kKeySoft4);
+    EXPECT_EQ(ShownPositions(), before);
+    dialog_->EventList->SelectedRow = 0;
+    ui_->Key(ui::kKeySoft4);
+    std::vector<int> after = ShownPositions();
+    EXPECT_EQ(after, std::vector<int>(before.begin() + 1, before.end()));
+    ASSERT_NE(dialog_->EventList, nullptr);
+    EXPECT_TRUE(dialog_->EventList->IsWindowVisible());
+}
+
+TEST_F(MainDialogEvents, The199thEventCannotBeAdded) {
+    StartOnEventAnalysis();
+    ClearEventSlot(0);
+    EventTable.EventCount[0] = kMaxEditedEvents;
+    for (int n = 0; n < kMaxEditedEvents; ++n) {
+        EventTable.EventPosition[0][n] = static_cast<uint16_t>(100 + 50 * n);
+    }
+    PutCursorA(75);
+    ui_->Key(ui::kKeySoft2);
+    ui_->Key(ui::kKeyOk);
+    EXPECT_EQ(dialog_->Analyzer->EventList[0], kMaxEditedEvents);
+    EXPECT_LE(EventTable.EventCount[0], kMaxEditedEvents);
+    for (int k = 1; k <= dialog_->Analyzer->EventList[0]; ++k) {
+        EXPECT_NE(ListedPosition(dialog_->Analyzer->EventList[k]), 75);
+    }
+}
+
+// The list's up and down keys walk the events and take cursor A along.
+TEST_F(MainDialogEvents, UpAndDownWalkTheEventList) {
+    StartOnEventAnalysis();
+    const int count = EventTable.EventCount[0];
+    dialog_->EventList->SelectedRow = 0;
+    for (int row = 1; row < count + 2; ++row) {
+        ui_->Key(ui::kKeyDown);
+        const int expected = std::min(row, count - 1);
+        EXPECT_EQ(dialog_->EventList->SelectedRow, expected);
+        EXPECT_EQ(Cursors().CursorSample[0], EventTable.EventPosition[0][expected]);
+    }
+    ui_->Key(ui::kKeyUp);
+    EXPECT_EQ(dialog_->EventList->SelectedRow, count - 2);
+}
+
+TEST_F(MainDialogEvents, ChangeWithoutEventsDoesNotOpenTheEditor) {
+    StartOnOtdr();
+    TraceSamples[0].fill(0);
+    ui_->Key(ui::kKeySoft5);
+    ASSERT_EQ(dialog_->ScreenCode, kScreenEventAnalysis);
+    EXPECT_EQ(EventTable.EventCount[0], 0);
+    ui_->Key(ui::kKeySoft3);
+    EXPECT_EQ(dialog_->EventEdit, nullptr);
+    ui_->Key(ui::kKeySoft4);
+    EXPECT_EQ(EventTable.EventCount[0], 0);
+    // The list key closes the list and gives the information bar back.
+    ui_->Key(ui::kKeySoft1);
+    EXPECT_EQ(dialog_->EventList, nullptr);
+    EXPECT_TRUE(dialog_->InfoBar->IsWindowVisible());
+    EXPECT_EQ(dialog_->SoftKey(1026)->GetWindowText(), "事件列表");
+}
+
+// On the event map an analysis of a trace without events sums the slot up as zeros.
+TEST_F(MainDialogEvents, EventMapSummaryOfAnEmptyTraceIsZeros) {
+    StartOnMenu();
+    ui_->Key(ui::kKeySoft5);
+    ASSERT_NE(dialog_->EventMap, nullptr);
+    EventMapSlot& slot = dialog_->EventMap->Slots[0];
+    slot.FibreLengthKm = 9;
+    slot.EventCount = 9;
+    ui_->OnUi([&] { dialog_->ShowEventAnalysis(1); });
+    EXPECT_EQ(slot.EventCount, 0);
+    EXPECT_EQ(slot.FibreLengthKm, 0.0f);
+    EXPECT_EQ(slot.LinkLossDb, 0.0f);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenEventMap);
+}

@@ -1,0 +1,75 @@
+#include "KeyFixture.h"
+#include "views/EventMapPage.h"
+
+class MainDialogPaint : public KeyFixture {};
+
+TEST_F(MainDialogPaint, ToggleKeysTakeTheirOnAndOffFaces) {
+    StartOnMenu();
+    struct ToggleCase {
+        int group;
+        std::array<int, 5> states;
+        std::vector<std::pair<int, int>> faces; // button, image
+    };
+    const ToggleCase cases[] = {
+        {0, {1, -1, -1, -1, -1}, {{1011, 5}}},
+        {0, {0, 1, 1, 1, 1}, {{1011, 0}}},
+        {1, {1, -1, -1, -1, -1}, {{1058, 6}}},
+        {2, {1, 0, 1, -1, -1}, {{1061, 7}, {1060, 1}, {1070, 7}}},
+        {2, {0, -1, 0, -1, -1}, {{1061, 0}, {1060, 1}, {1070, 2}}},
+        {3, {0, 1, 0, 1, 1}, {{1239, 0}, {1240, 8}, {1241, 2}, {1242, 8}}},
+        {4, {1, -1, -1, -1, -1}, {{1251, 9}}},
+    };
+    for (const ToggleCase& c : cases) {
+        ui_->OnUi([&] { dialog_->SetToggleButtonStates(c.group, c.states); });
+        for (const auto& [id, image] : c.faces) {
+            EXPECT_EQ(dialog_->SoftKey(id)->GetImageIndex(), image)
+                << "group " << c.group << " key " << id;
+        }
+    }
+    // All unchanged, or a group that does not exist: no face moves.
+    const int before = dialog_->SoftKey(1240)->GetImageIndex();
+    ui_->OnUi([&] {
+        dialog_->SetToggleButtonStates(3, {-1, -1, -1, -1, -1});
+        dialog_->SetToggleButtonStates(5, {0, 0, 0, 0, 0});
+        dialog_->SetToggleButtonStates(-1, {0, 0, 0, 0, 0});
+    });
+    EXPECT_EQ(dialog_->SoftKey(1240)->GetImageIndex(), before);
+}
+
+// The event map's preview box: a white frame while the page exists, the traces of a finished
+// test inside it, nothing on the other pages.
+TEST_F(MainDialogPaint, TracePreviewOnTheEventMap) {
+    StartOnMenu();
+    const ui::Rect box = dialog_->PreviewRect;
+    ui_->Key(ui::kKeySoft5);
+    ASSERT_NE(dialog_->EventMap, nullptr);
+    ui_->Idle();
+    EXPECT_EQ(ui_->Pixel(box.left, box.top + 10), ui::RGB(255, 255, 255));
+    EXPECT_EQ(ui_->Pixel(box.left + 10, box.bottom), ui::RGB(255, 255, 255));
+
+    // A flat trace at half the dynamic range in slot 0, as a measured result.
+    TestParameters.TraceCount = 1;
+    TraceSamples[0].fill(20000);
+    dialog_->EventMap->Slots[0].Measured = 1;
+    dialog_->Invalidate(false);
+    ui_->Idle();
+    const int row = PreviewRow(20000, DynamicRangeDb, box.top, box.bottom);
+    EXPECT_EQ(ui_->Pixel(box.left + 50, row), ui::RGB(0, 200, 0));
+    EXPECT_EQ(ui_->Pixel(box.left + box.Width() / 3, box.top + 5), ui::RGB(50, 50, 50));
+
+    ui_->Key(ui::kKeyBack);
+    ui_->Idle();
+    EXPECT_NE(ui_->Pixel(box.left + 50, row), ui::RGB(0, 200, 0));
+}
+
+TEST_F(MainDialogPaint, ATapOnThePreviewBorderSwitchesTheView) {
+    StartOnMenu();
+    ui_->Key(ui::kKeySoft5);
+    const ui::Rect box = dialog_->PreviewRect;
+    ui_->Tap(box.right, box.bottom);
+    EXPECT_EQ(dialog_->EventMap->MapMode, EventMapPage::kTraceView);
+    ui_->Tap(box.left - 1, box.top); // just outside
+    EXPECT_EQ(dialog_->EventMap->MapMode, EventMapPage::kTraceView);
+    ui_->Tap(box.left, box.top);
+    EXPECT_EQ(dialog_->EventMap->MapMode, EventMapPage::kMapView);
+}
