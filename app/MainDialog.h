@@ -66,12 +66,20 @@ inline constexpr ui::UINT WM_USB_DISK_CHANGE = ui::WM_USER + 0x71; // wParam: Us
 //   MainDialogHardware.cpp  settings load, board, worker threads, U-disk and power switch
 //   MainDialogTeardown.cpp  the teardown order
 //   MainDialogRemote.cpp    network-controlled variant start-up
-//   MainDialogModes.cpp     page navigation of the mode entries and Return
+//   MainDialogModes.cpp     the mode entries, the menu page and the command bindings
+//   MainDialogNavigation.cpp  Return, OK and Cancel by screen code
+//   MainDialogSwitches.cpp  the hardware a mode leaves lit, switched off
 //   MainDialogMessages.cpp  the message box and what it asks of the main window
-//   MainDialogKeys.cpp      the key filter (PreTranslateMessage)
-// Later work adds its own: MainDialogTimers.cpp
-// (OnTimer), MainDialogOtdr.cpp (page commands), MainDialogPaint.cpp (OnPaint), declaring
-// their members in the marked sections below.
+//   MainDialogKeys.cpp      the key filter (PreTranslateMessage), gating and hold counts
+//   MainDialogKeyActions.cpp  what each released key does by screen code
+//   MainDialogTestControl.cpp the test toggle over OtdrTestControl, analysis, cursors
+//   MainDialogOtdr.cpp      OTDR page commands: zoom, settings, event analysis, upgrade
+//   MainDialogEvents.cpp    adding, changing and deleting events
+//   MainDialogSaveForm.cpp  OK and Cancel of the save form
+//   MainDialogFiles.cpp     the trace-file commands
+//   MainDialogPaint.cpp     OnPaint, the trace preview, toggle-key faces, small handlers
+// Later work adds its own (MainDialogTimers.cpp: OnTimer), declaring its members in the
+// marked section below.
 class MainDialog : public ui::Dialog, public ModeMenuHost, public PromptHost {
 public:
     static constexpr int kTemplateId = 102;

@@ -6,6 +6,8 @@
 #include "views/EventMapPage.h"
 
 #include <memory>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -413,4 +415,38 @@ TEST_F(MainDialogKeys, KeysAndTapsWakeTheBacklight) {
     ui_->Key(ui::kKeyUp);
     EXPECT_EQ(IdleCounter, 0);
     EXPECT_TRUE(dev::CurrentBoard().Log().Of(dev::BoardLogKind::Backlight).empty());
+}
+
+// Random keys, holds and taps for a while: the program must neither fall over nor ever hold a
+// screen code outside its list.
+TEST_F(MainDialogKeys, RandomInputKeepsAKnownScreen) {
+    StartOnMenu();
+    std::mt19937 random(20261231);
+    const ui::UINT keys[] = {ui::kKeySoft1,    ui::kKeySoft2, ui::kKeySoft3, ui::kKeySoft4,
+                             ui::kKeySoft5,    ui::kKeyMenu,  ui::kKeyOk,    ui::kKeyBack,
+                             ui::kKeyUp,       ui::kKeyDown,  ui::kKeyLeft,  ui::kKeyRight,
+                             ui::kKeyAutoTest, ui::kKeyTest,  ui::kKeySetup, ui::kKeyMarker,
+                             ui::VK_1,         ui::VK_1 + 4,  ui::VK_9,      kKeyMarkerAlias};
+    std::uniform_int_distribution<size_t> pickKey(0, std::size(keys) - 1);
+    std::uniform_int_distribution<int> pickAction(0, 9);
+    std::uniform_int_distribution<int> x(0, 639);
+    std::uniform_int_distribution<int> y(0, 479);
+    std::set<uint32_t> visited;
+    for (int step = 0; step < 1500 && !ui_->Finished(); ++step) {
+        const int action = pickAction(random);
+        if (action < 6) {
+            ui_->Key(keys[pickKey(random)]);
+        } else if (action < 7) {
+            ui_->Hold(keys[pickKey(random)], 25);
+        } else if (action < 9) {
+            ui_->Tap(x(random), y(random));
+        } else {
+            ui_->Wait(200);
+        }
+        ASSERT_TRUE(IsKnownScreenCode(dialog_->ScreenCode)) << "step " << step;
+        visited.insert(dialog_->ScreenCode);
+    }
+    EXPECT_FALSE(ui_->Finished());
+    // The walk got round the modes, so the check above saw more than the menu.
+    EXPECT_GE(visited.size(), 12u);
 }
