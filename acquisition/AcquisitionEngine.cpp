@@ -1,6 +1,7 @@
 #include "acquisition/AcquisitionEngine.h"
 
 #include "acquisition/BoardRegisters.h"
+#include "acquisition/LongRangeSplice.h"
 #include "app/Globals.h"
 #include "platform/ce/Clock.h"
 #include "platform/device/DevApi.h"
@@ -80,7 +81,7 @@ AcquisitionEngine::AcquisitionEngine()
     : storage_(std::make_unique<Storage>()), RawSamples(storage_->rawSamples),
       WorkSums(storage_->workSums), RefRaw(storage_->refRaw), HeadRaw(storage_->headRaw),
       HeadSums(storage_->headSums), SavedTrace(storage_->savedTrace),
-      SavedTrace2(storage_->savedTrace2) {}
+      SavedTrace2(storage_->savedTrace2), LongRangeNearEnd(&SpliceLongRange) {}
 
 AcquisitionEngine::~AcquisitionEngine() = default;
 

@@ -100,9 +100,8 @@ public:
     TraceSlot& SavedTrace2;
 
     // The long-range near-end pass the test steps run after their 1000 ns cycle at ranges 8
-    // and 9 with pulses of 3000 ns and wider. It is built with the automatic test, which
-    // installs it here; without one such a step shows the 1000 ns trace.
-    LongRangePass LongRangeNearEnd = nullptr;
+    // and 9 with pulses of 3000 ns and wider (SpliceLongRange); null shows the 1000 ns trace.
+    LongRangePass LongRangeNearEnd;
 
 private:
     void ClearForTest();

@@ -52,6 +52,19 @@ TraceSlot& CurrentSlot() {
     return TraceSamples[CurrentTrace < kTraceSlots ? CurrentTrace : 0];
 }
 
+// Mean level of the head sums converted like the trace.
+int32_t HeadFloorLevel(std::span<const uint32_t> head, const ConversionSettings& settings) {
+    if (head.empty()) {
+        return 0;
+    }
+    const uint64_t factor = settings.doubleSums ? 2 : 1;
+    int64_t total = 0;
+    for (uint32_t sum : head) {
+        total += LevelOfSum(factor * sum, settings.baseline, settings.divisor);
+    }
+    return static_cast<int32_t>(total / static_cast<int64_t>(head.size()));
+}
+
 bool RawDisplay() {
     return TestParameters.EngineeringMode != 0 && TestParameters.RawTraceMode == 1;
 }
@@ -274,6 +287,8 @@ void AcquisitionEngine::BuildTraceFromSums(int set) {
                                       .doubleSums = doubled,
                                       .launchOffset = LaunchOffset()};
     ConvertSumsToTrace(sums.Sums, settings, slot);
+    ConversionFloor =
+        HeadFloorLevel(std::span(HeadSums).first(SamplingOf(range).headSumsUsed), settings);
 }
 
 void AcquisitionEngine::ClearSet(int set) {

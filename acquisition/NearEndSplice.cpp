@@ -1,5 +1,6 @@
 #include "acquisition/NearEndSplice.h"
 
+#include "acquisition/FibreEndScan.h"
 #include "acquisition/TestSteps.h"
 #include "app/Globals.h"
 #include "settings/ParameterRules.h"
@@ -305,7 +306,7 @@ uint16_t MultimodeNearEnd(AcquisitionEngine& engine, CycleMode mode) {
             break;
         }
     }
-    MetresPerSample = PointSpacing();
+    MetresPerSample = MetresPerPoint();
     SpliceFarEndAt(slot, engine.SavedTrace, FindSaturationEdge(engine, fall));
     return 1;
 }

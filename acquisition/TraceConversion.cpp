@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+int32_t ConversionFloor = 0;
+
 namespace {
 
 constexpr double kLevelScale = 5000.0; // levels are 5000 x log10 of the linear sample

@@ -60,3 +60,9 @@ void ShiftTowardsStart(TraceSlot& slot, int points);
 
 // The start word of a phase read-out: the launch offset in whole 80 ns words.
 uint32_t LaunchStartWord(double launchOffset);
+
+// The level dark input takes in the last conversion: the mean level of the head sums (words
+// before the launch, where the receiver sees no light) converted like the trace. The automatic
+// test compares the quiet end of a trace with it, to tell a fibre longer than the range from
+// the noise floor.
+extern int32_t ConversionFloor;

@@ -1,0 +1,621 @@
+#include "acquisition/AutoTest.h"
+
+#include "acquisition/AutoTestSettings.h"
+#include "acquisition/FibreEndScan.h"
+#include "acquisition/NearEndSplice.h"
+#include "acquisition/TestSteps.h"
+#include "analysis/TraceAnalyzer.h"
+#include "app/Globals.h"
+#include "settings/TestParameters.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <span>
+
+namespace {
+
+constexpr uint16_t kCode850 = 10;
+constexpr uint16_t kCode1300 = 11;
+
+// Stage numbers.
+constexpr int32_t kLongestRange = 0;
+constexpr int32_t kLongFibre = 2;
+constexpr int32_t kMediumFibre = 4;
+constexpr int32_t kMiddleRanges = 6;
+constexpr int32_t kLongRanges = 8;
+constexpr int32_t kShortReach = 12;
+constexpr int32_t kShortLength = 13;
+constexpr int32_t kShortDetail = 14;
+constexpr int32_t kShortAnalysis = 15;
+constexpr int32_t kFinalTrace = 16;
+constexpr int32_t kWideBehindNearEnd = 17;
+constexpr int32_t kLongestBehindNearEnd = 36;
+
+// Fibre lengths that route the stages, in metres.
+constexpr uint32_t kBeyond95Km = 94999;
+constexpr uint32_t kBelow56Km = 56000;
+constexpr uint32_t kBeyond80Km = 80000;
+constexpr uint32_t kMedium28Km = 28000;
+constexpr uint32_t kMedium12Km = 12000;
+constexpr uint32_t kMedium6Km = 6000;
+constexpr uint32_t kShortAnalysisBelow = 3800;
+constexpr uint32_t kLaterWavelengthWideM = 12000;
+constexpr uint32_t kStrongGainUpToM = 70000;
+
+constexpr int32_t kLongTrialCeiling = 8000; // stage 2: a block this bright is still fibre
+constexpr uint32_t kTrialCycles2 = 2;
+constexpr uint32_t kTrialCycles3 = 3;
+constexpr uint32_t kTrialCycles4 = 4;
+constexpr int kFlagTrial = 0;
+constexpr int kFlagFinal = 1;
+
+// The trial's end seen this close to the end of the trace may be where the range ends, not
+// where the fibre does.
+constexpr int kTrustedEndBefore = 14000;
+constexpr int kGhostBlock = 30;
+constexpr int kLeadUpWindow = 30;
+constexpr int kLeadUpGap = 10;
+
+// Length bands of the short-fibre stages: below `belowM` the range.
+struct LengthBand {
+    uint32_t belowM;
+    uint16_t range;
+};
+constexpr std::array<LengthBand, 6> kShortBands = {
+    {{1600, 2}, {3200, 3}, {7000, 4}, {14000, 5}, {25000, 6}, {50000, 7}}};
+constexpr std::array<LengthBand, 3> kAnalysedBands = {{{480, 0}, {900, 1}, {1600, 2}}};
+constexpr uint16_t kAnalysedBandsElse = 3;
+
+// Splice of a wide pulse behind the near-end trace.
+constexpr int kPlateauFirst = 200;
+constexpr int kPlateauCount = 600;
+constexpr int kPlateauFallFirst = 800;
+constexpr int kFallScanEnd = 16000;
+constexpr double kPlateauFall = 0.9;
+constexpr double kKeptAbove = 0.75;
+constexpr int kKeptWindow = 60;
+constexpr int kLaterFallMeanFirst = 200;
+constexpr int kLaterFallMeanCount = 400;
+constexpr int kLaterFallFirst = 601;
+constexpr double kLaterFall = 0.97;
+constexpr double kWideMustReach = 0.9;
+
+bool Engineering() {
+    return TestParameters.EngineeringMode != 0;
+}
+
+bool IsModel(std::initializer_list<uint16_t> codes) {
+    return std::find(codes.begin(), codes.end(), ModelCode) != codes.end();
+}
+
+bool FirstSlotOn3202() {
+    return ModelCode == 3202 && (TestParameters.WavelengthMask & 1) != 0;
+}
+
+bool HighClass() {
+    return DynamicRangeClass == 3 || DynamicRangeClass == 4;
+}
+
+TraceSlot& CurrentSlot() {
+    return TraceSamples[CurrentTrace < kTraceSlots ? CurrentTrace : 0];
+}
+
+uint16_t ModuleSteps() {
+    return ModuleAttenuationSteps(ModelCode, DynamicRangeClass, TestParameters.WavelengthMask);
+}
+
+uint16_t TrialAttenuation(uint16_t base) {
+    return static_cast<uint16_t>(std::min<int>(base + ModuleSteps(), kMaxAttenuationIndex));
+}
+
+void SetRange(uint16_t range) {
+    TestParameters.RangeIndex = std::min(range, MaxAutoRange());
+    MetresPerSample = MetresPerPoint();
+}
+
+void Apply(const AutoSetting& s) {
+    SetRange(s.range);
+    TestParameters.PulseIndex = s.pulse;
+    TestParameters.AttenuationIndex = std::min<uint16_t>(s.attenuation, kMaxAttenuationIndex);
+}
+
+enum class Taken { Ok, Failed, Light };
+
+// Stage results of a measurement that did not give a trace.
+int32_t EndCodeOf(Taken taken) {
+    return taken == Taken::Light ? kAutoLightInFibre : kAutoNoResult;
+}
+
+// The common measuring pattern: settings, point spacing, board programming, acquisition,
+// maximum and light check. `cycles` 0 is one single shot.
+Taken Measure(AcquisitionEngine& engine, uint16_t range, uint16_t pulse, uint16_t attenuation,
+              uint32_t cycles, int flag) {
+    TestParameters.PulseIndex = pulse;
+    TestParameters.AttenuationIndex = std::min<uint16_t>(attenuation, kMaxAttenuationIndex);
+    SetRange(range);
+    engine.SetRangeCode();
+    engine.SetLaserAndPulse();
+    engine.SetReceiverGain();
+    bool ok = false;
+    if (cycles == 0) {
+        ok = engine.AcquireSingle() == 1;
+    } else {
+        const uint32_t wanted =
+            flag == kFlagFinal && TestParameters.AttenuationIndex != 0 ? 5 : cycles;
+        ok = engine.AcquireAveraged(cycles, flag) >= std::max<uint32_t>(wanted, 1) * 64;
+    }
+    engine.TraceMaximum();
+    if (!ok) {
+        return Taken::Failed;
+    }
+    if (!Engineering()) {
+        engine.PrePulseLevel = PrePulseLevel(engine);
+        if (engine.PrePulseLevel > kLightLevel) {
+            return Taken::Light;
+        }
+    }
+    return Taken::Ok;
+}
+
+// Cycles a measurement of `cycles` (0 = single) leaves in the trace.
+uint32_t CyclesOf(uint32_t cycles) {
+    return std::max<uint32_t>(cycles, 1);
+}
+
+struct Look {
+    int endIndex = 0;
+    uint32_t lengthM = 0;
+    int32_t floor = 0;
+    int32_t level = 0; // floor plus margin: what counts as fibre
+};
+
+enum class Scan { Backward, Forward };
+
+// The evaluating half of a stage: noise floor, margin, end scan and fibre length.
+Look LookForEnd(AcquisitionEngine& engine, EndMargin table, Scan scan,
+                int32_t ceiling = INT32_MAX) {
+    Look look;
+    const int32_t noise = EstimateNoiseFloor(engine, look.floor);
+    const bool trialAt850 = TestParameters.WavelengthCode == kCode850 &&
+                            (table == EndMargin::Trial || table == EndMargin::LongTrial);
+    look.level = look.floor + EndMarginFor(trialAt850 ? EndMargin::Multimode : table, noise);
+    const int32_t level = look.level;
+    look.endIndex = scan == Scan::Backward ? ScanEndBackward(CurrentSlot(), level)
+                                           : ScanEndForward(CurrentSlot(), level, ceiling);
+    look.lengthM = EndDistance(look.endIndex, MetresPerSample);
+    return look;
+}
+
+// The ghost of the end's reflection (light sent back by the front connector and reflected at the
+// end again) lies at twice the end's distance. A backward scan that stops on it sees only noise
+// in front of it and the real end at half its distance; the real end is taken.
+Look PastEndGhost(const Look& found) {
+    const TraceSlot& slot = CurrentSlot();
+    const TestParameterSet& p = TestParameters;
+    const int reach = 2 * static_cast<int>(PulsePoints(p.RangeIndex, p.PulseIndex)) +
+                      FrontDeadZonePoints(p.RangeIndex, p.PulseIndex);
+    const int before = found.endIndex - reach;
+    if (before <= kGhostBlock ||
+        SlotWindowMean(slot, before - kGhostBlock, kGhostBlock) > found.level) {
+        return found; // fibre leads up to it
+    }
+    const int inner = ScanEndBackward(slot, found.level, before);
+    if (std::abs(2 * inner - found.endIndex) > reach + kGhostBlock) {
+        return found;
+    }
+    Look look = found;
+    look.endIndex = inner;
+    look.lengthM = EndDistance(inner, MetresPerSample);
+    return look;
+}
+
+// Stages 0 and 2 look at 1310 nm fibres through the module's 1550 nm laser, which reaches
+// further; the test's wavelength is back when the stage returns.
+class LongWavelengthLook {
+public:
+    LongWavelengthLook() : code_(TestParameters.WavelengthCode) {
+        const auto& m = ModuleWavelengths;
+        if (code_ == kWavelengthCode1310 &&
+            (m[0] == kWavelengthCode1550 || m[1] == kWavelengthCode1550)) {
+            TestParameters.WavelengthCode = kWavelengthCode1550;
+        }
+    }
+    ~LongWavelengthLook() {
+        TestParameters.WavelengthCode = code_;
+        MetresPerSample = MetresPerPoint();
+    }
+    LongWavelengthLook(const LongWavelengthLook&) = delete;
+    LongWavelengthLook& operator=(const LongWavelengthLook&) = delete;
+
+private:
+    uint16_t code_;
+};
+
+uint16_t BandRange(uint32_t lengthM, std::span<const LengthBand> bands, uint16_t otherwise) {
+    for (const LengthBand& b : bands) {
+        if (lengthM < b.belowM) {
+            return b.range;
+        }
+    }
+    return otherwise;
+}
+
+// Settles pulse and gain for `range` from the trial in the slot and goes on to the final trace.
+int32_t Settle(const Look& look, uint16_t range, uint32_t trialCycles) {
+    const TestParameterSet& p = TestParameters;
+    const TrialReading trial = ReadTrial(CurrentSlot(), look.endIndex, look.floor, p.RangeIndex,
+                                         p.PulseIndex, p.AttenuationIndex, trialCycles);
+    const uint16_t r = std::min(range, MaxAutoRange());
+    const AutoSetting s = ChooseFinalSetting(trial, r, AutoPulseLimits(r), p.AutoAverageCount);
+    Apply(s);
+    if (s.spliceNearEnd) {
+        // The near-end trace at 1000 ns takes the gain that keeps it unclipped; the wide pulse
+        // is measured at full gain behind it.
+        TestParameters.AttenuationIndex =
+            std::min<uint16_t>(NearEndGain(trial, kNearEndSplicePulse), kMaxAttenuationIndex);
+    }
+    return kFinalTrace;
+}
+
+// A trial that saw its end in the last stretch of a short range may have seen only the range's
+// end: a longer range is measured again by its own stage.
+int32_t RemeasureOrSettle(const Look& look, uint16_t range, uint32_t trialCycles) {
+    if (range >= 5 && look.endIndex >= kTrustedEndBefore) {
+        SetRange(range);
+        return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
+    }
+    return Settle(look, range, trialCycles);
+}
+
+// ---- The stages ----
+
+uint16_t LongestTrialGain() {
+    if (IsModel({1308, 1309})) {
+        return 3;
+    }
+    return DynamicRangeClass > 2 || ModelCode == 1004 ? 2 : 0;
+}
+
+int32_t StageLongestRange(AcquisitionEngine& engine) {
+    Look look;
+    {
+        LongWavelengthLook wavelength;
+        const uint16_t code = TestParameters.WavelengthCode;
+        const uint16_t range = code == kCode850 ? 6 : code == kCode1300 ? 8 : 9;
+        const uint16_t pulse = code == kCode850 ? 10 : code == kCode1300 ? 14 : 15;
+        const Taken taken = Measure(engine, range, pulse, LongestTrialGain(),
+                                    code == kCode850 ? kTrialCycles2 : 0, kFlagTrial);
+        if (taken != Taken::Ok) {
+            return EndCodeOf(taken);
+        }
+        look = LookForEnd(engine, EndMargin::Trial, Scan::Backward);
+    }
+    const uint16_t strong = DynamicRangeClass > 2 || ModelCode == 1004 ? 2 : 0;
+    if (look.lengthM > kBeyond95Km) {
+        Apply({8, 14, strong, false});
+        return kLongFibre;
+    }
+    if (look.lengthM < kBelow56Km) {
+        SetRange(7);
+        return kMediumFibre;
+    }
+    Apply({7, 10, static_cast<uint16_t>(DynamicRangeClass > 2 ? 3 : strong), false});
+    return kLongFibre;
+}
+
+int32_t StageLongFibre(AcquisitionEngine& engine) {
+    Look look;
+    {
+        LongWavelengthLook wavelength;
+        const TestParameterSet& p = TestParameters;
+        const Taken taken = Measure(engine, p.RangeIndex, p.PulseIndex, p.AttenuationIndex,
+                                    kTrialCycles2, kFlagTrial);
+        if (taken != Taken::Ok) {
+            return EndCodeOf(taken);
+        }
+        look = LookForEnd(engine, EndMargin::LongTrial, Scan::Forward, kLongTrialCeiling);
+    }
+    const uint32_t l = look.lengthM;
+    const uint16_t range = l > kBeyond95Km ? 9 : l < kBelow56Km ? 7 : l > kBeyond80Km ? 9 : 8;
+    SetRange(range);
+    return TestParameters.RangeIndex > 7 ? kLongRanges : kMediumFibre;
+}
+
+int32_t StageMediumFibre(AcquisitionEngine& engine) {
+    const uint16_t pulse = HighClass() || IsModel({1308, 1309}) ? 9 : 10;
+    const Taken taken =
+        Measure(engine, 7, pulse, TrialAttenuation(2), TestParameters.AutoAverageCount, kFlagTrial);
+    if (taken != Taken::Ok) {
+        return EndCodeOf(taken);
+    }
+    const uint32_t l = LookForEnd(engine, EndMargin::Trial, Scan::Backward).lengthM;
+    if (l < kMedium6Km) {
+        SetRange(4);
+        return kShortReach;
+    }
+    SetRange(l >= kMedium28Km ? 7 : l >= kMedium12Km ? 6 : 5);
+    return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
+}
+
+int32_t StageMiddleRanges(AcquisitionEngine& engine) {
+    const auto range = std::clamp<uint16_t>(TestParameters.RangeIndex, 5, 6);
+    const Taken taken = Measure(engine, range, 8, TrialAttenuation(2), kTrialCycles3, kFlagTrial);
+    if (taken != Taken::Ok) {
+        return EndCodeOf(taken);
+    }
+    const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
+    const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
+    if (cover > TestParameters.RangeIndex) {
+        SetRange(cover);
+        return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
+    }
+    return Settle(look, TestParameters.RangeIndex, kTrialCycles3);
+}
+
+// The widest trial pulse each long range allows, at full gain: the far end must show clearly
+// even when the near end clips.
+uint16_t LongTrialPulse(uint16_t range) {
+    return range >= 9 ? 15 : range == 8 ? 13 : 11;
+}
+
+int32_t StageLongRanges(AcquisitionEngine& engine) {
+    const auto range = std::max<uint16_t>(TestParameters.RangeIndex, 7);
+    const uint32_t cycles = TestParameters.AutoAverageCount;
+    const Taken taken = Measure(engine, range, LongTrialPulse(std::min(range, MaxAutoRange())),
+                                TrialAttenuation(0), cycles, kFlagTrial);
+    if (taken != Taken::Ok) {
+        return EndCodeOf(taken);
+    }
+    const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
+    const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
+    if (cover > TestParameters.RangeIndex) {
+        SetRange(cover);
+        return kLongRanges;
+    }
+    return Settle(look, TestParameters.RangeIndex, CyclesOf(cycles));
+}
+
+int32_t StageShortReach(AcquisitionEngine& engine) {
+    const Taken taken = Measure(engine, 4, 6, TrialAttenuation(1), kTrialCycles4, kFlagTrial);
+    return taken == Taken::Ok ? kShortLength : EndCodeOf(taken);
+}
+
+int32_t StageShortLength(AcquisitionEngine& engine) {
+    const Scan scan = TestParameters.PonMode == 1 ? Scan::Backward : Scan::Forward;
+    const Look found = LookForEnd(engine, EndMargin::Short, scan);
+    const Look look = scan == Scan::Backward ? PastEndGhost(found) : found;
+    if (look.lengthM < kShortAnalysisBelow) {
+        return kShortDetail;
+    }
+    const uint16_t range = std::max(BandRange(look.lengthM, kShortBands, TestParameters.RangeIndex),
+                                    CoveringRange(look.lengthM, MaxAutoRange()));
+    return RemeasureOrSettle(look, range, kTrialCycles4);
+}
+
+int32_t StageShortDetail(AcquisitionEngine& engine) {
+    const uint16_t pulse = HighClass() || IsModel({1308, 1309}) ? 3 : 4;
+    const Taken taken = Measure(engine, 4, pulse, TrialAttenuation(0), kTrialCycles4, kFlagTrial);
+    return taken == Taken::Ok ? kShortAnalysis : EndCodeOf(taken);
+}
+
+// The fibre end the analysis sees on the trial: the last event's position, without its
+// reflective flag; -1 when the analysis found nothing. Pass A alone does not cut its list at
+// the fibre end, so an event with only noise in front of it is no end.
+int AnalysedEndIndex(int32_t fibreLevel) {
+    auto analyzer = std::make_unique<TraceAnalyzer>();
+    const TestParameterSet& p = TestParameters;
+    analyzer->AnalyzeTrace(CurrentSlot().data(), MetresPerSample, p.RangeIndex,
+                           PulseWidthNs[ClampPulse(p.PulseIndex)], p.WavelengthCode, 0);
+    EventPositionList& list = analyzer->EventList;
+    const int count = std::min<int>(list[0], kMaxListedEvents);
+    for (int i = 1; i <= count; ++i) {
+        list[i] &= kPositionMask;
+    }
+    for (int i = count; i >= 1; --i) {
+        const int at = list[i];
+        if (SlotWindowMean(CurrentSlot(), at - kLeadUpWindow - kLeadUpGap, kLeadUpWindow) >
+            fibreLevel) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+int32_t StageShortAnalysis(AcquisitionEngine& engine) {
+    Look look = PastEndGhost(LookForEnd(engine, EndMargin::Fine, Scan::Backward));
+    const int analysed = AnalysedEndIndex(look.level);
+    if (analysed >= 0) {
+        const uint32_t metres = EndDistance(analysed, MetresPerSample);
+        if (metres > look.lengthM / 2) {
+            look.lengthM = metres;
+            look.endIndex = analysed;
+        }
+    }
+    const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
+    const uint16_t band = look.lengthM < kShortAnalysisBelow
+                              ? BandRange(look.lengthM, kAnalysedBands, kAnalysedBandsElse)
+                              : BandRange(look.lengthM, kShortBands, TestParameters.RangeIndex);
+    return RemeasureOrSettle(look, std::max(band, cover), kTrialCycles4);
+}
+
+bool NeedsNearEndSplice() {
+    return TestParameters.RangeIndex >= kFirstSplicedRange &&
+           TestParameters.PulseIndex >= kFirstSplicedPulse;
+}
+
+// One attenuation step more and the same stage again while the near end clips.
+bool StepGainDownIfClipped(uint16_t pulse) {
+    if (TestParameters.AttenuationIndex >= kMaxAttenuationIndex ||
+        !NearEndSaturated(CurrentSlot(), TestParameters.RangeIndex, pulse)) {
+        return false;
+    }
+    ++TestParameters.AttenuationIndex;
+    return true;
+}
+
+int32_t StageFinalTrace(AcquisitionEngine& engine) {
+    const TestParameterSet& p = TestParameters;
+    const uint32_t cycles = p.AutoAverageCount;
+    if (!NeedsNearEndSplice()) {
+        const Taken taken =
+            Measure(engine, p.RangeIndex, p.PulseIndex, p.AttenuationIndex, cycles, kFlagFinal);
+        if (taken != Taken::Ok) {
+            return EndCodeOf(taken);
+        }
+        return StepGainDownIfClipped(p.PulseIndex) ? kFinalTrace : kAutoStageEnd;
+    }
+    const uint16_t widePulse = p.PulseIndex;
+    const Taken taken =
+        Measure(engine, p.RangeIndex, kNearEndSplicePulse, p.AttenuationIndex, cycles, kFlagFinal);
+    TestParameters.PulseIndex = widePulse;
+    if (taken != Taken::Ok) {
+        return EndCodeOf(taken);
+    }
+    if (StepGainDownIfClipped(kNearEndSplicePulse)) {
+        return kFinalTrace;
+    }
+    return widePulse >= 14 ? kLongestBehindNearEnd : kWideBehindNearEnd;
+}
+
+int FirstPointBelow(const TraceSlot& slot, int first, int level) {
+    for (int i = first; i < kFallScanEnd; ++i) {
+        if (slot[i] < level) {
+            return i;
+        }
+    }
+    return kFallScanEnd;
+}
+
+// The wide pulse at full gain joined behind the near-end trace kept in SavedTrace2, or the
+// near-end trace alone when the wide one shows nothing after its plateau.
+int32_t StageWideBehindNearEnd(AcquisitionEngine& engine) {
+    TraceSlot& slot = CurrentSlot();
+    engine.SavedTrace2 = slot;
+    const TestParameterSet& p = TestParameters;
+    const Taken taken =
+        Measure(engine, p.RangeIndex, p.PulseIndex, 0, p.AutoAverageCount, kFlagFinal);
+    if (taken != Taken::Ok) {
+        return EndCodeOf(taken);
+    }
+    const int plateau = SlotWindowMean(slot, kPlateauFirst, kPlateauCount);
+    const int fall =
+        FirstPointBelow(slot, kPlateauFallFirst, static_cast<int>(kPlateauFall * plateau));
+    const int edge = FindSaturationEdge(engine, fall);
+    if (kKeptAbove * plateau < SlotWindowMean(slot, edge, kKeptWindow)) {
+        SpliceFarEndAt(slot, engine.SavedTrace2, edge);
+    } else {
+        slot = engine.SavedTrace2;
+        TestParameters.PulseIndex = kNearEndSplicePulse;
+    }
+    return kAutoStageEnd;
+}
+
+} // namespace
+
+int32_t AutoTestStep(AcquisitionEngine& engine, int32_t stage) {
+    switch (stage) {
+    case kLongestRange:
+        return StageLongestRange(engine);
+    case kLongFibre:
+        return StageLongFibre(engine);
+    case kMediumFibre:
+        return StageMediumFibre(engine);
+    case kMiddleRanges:
+        return StageMiddleRanges(engine);
+    case kLongRanges:
+        return StageLongRanges(engine);
+    case kShortReach:
+        return StageShortReach(engine);
+    case kShortLength:
+        return StageShortLength(engine);
+    case kShortDetail:
+        return StageShortDetail(engine);
+    case kShortAnalysis:
+        return StageShortAnalysis(engine);
+    case kFinalTrace:
+        return StageFinalTrace(engine);
+    case kWideBehindNearEnd:
+    case kLongestBehindNearEnd:
+        return StageWideBehindNearEnd(engine);
+    case 18:
+    case 22:
+    case 26:
+        return kAutoStageEnd;
+    default:
+        return kAutoNoResult;
+    }
+}
+
+namespace {
+
+uint16_t LaterNearGain() {
+    return FirstSlotOn3202() ? 4 : 2;
+}
+
+uint16_t LaterWideGain(uint32_t reachM) {
+    if (FirstSlotOn3202()) {
+        return 4;
+    }
+    if (IsModel({1308, 1309})) {
+        return reachM <= kStrongGainUpToM ? 4 : 2;
+    }
+    return 2;
+}
+
+bool LaterLongRange(AcquisitionEngine& engine) {
+    const uint16_t range = TestParameters.RangeIndex;
+    const uint32_t cycles = TestParameters.AutoAverageCount;
+    if (Measure(engine, range, kNearEndSplicePulse, LaterNearGain(), cycles, kFlagFinal) ==
+        Taken::Failed) {
+        return false;
+    }
+    const uint32_t reach = LookForEnd(engine, EndMargin::Fine, Scan::Backward).lengthM;
+    if (reach <= kLaterWavelengthWideM) {
+        return true;
+    }
+    TraceSlot& slot = CurrentSlot();
+    engine.SavedTrace2 = slot;
+    if (Measure(engine, range, kMaxPulseIndex, LaterWideGain(reach), cycles, kFlagFinal) ==
+        Taken::Failed) {
+        slot = engine.SavedTrace2;
+        TestParameters.PulseIndex = kNearEndSplicePulse;
+        return false;
+    }
+    const int level = static_cast<int>(
+        kLaterFall * SlotWindowMean(slot, kLaterFallMeanFirst, kLaterFallMeanCount));
+    int fall = kFallScanEnd;
+    for (int i = kLaterFallFirst; i < kFallScanEnd; ++i) {
+        if (slot[i] < level) {
+            fall = i;
+            break;
+        }
+    }
+    SpliceFarEndAt(slot, engine.SavedTrace2, FindSaturationEdge(engine, fall));
+    // The wide pulse is kept only when it reaches at least about as far as 1000 ns did.
+    if (EndEstimateE2(slot, MetresPerSample) < kWideMustReach * reach) {
+        slot = engine.SavedTrace2;
+        TestParameters.PulseIndex = kNearEndSplicePulse;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AutoTestLongRange(AcquisitionEngine& engine) {
+    MetresPerSample = MetresPerPoint();
+    if (TestParameters.RangeIndex > 7) {
+        return LaterLongRange(engine);
+    }
+    const TestParameterSet& p = TestParameters;
+    for (;;) {
+        if (Measure(engine, p.RangeIndex, p.PulseIndex, p.AttenuationIndex, p.AutoAverageCount,
+                    kFlagFinal) == Taken::Failed) {
+            return false;
+        }
+        if (!StepGainDownIfClipped(p.PulseIndex)) {
+            return true;
+        }
+    }
+}

@@ -1,0 +1,211 @@
+#include "acquisition/AutoTestSettings.h"
+
+#include "acquisition/NearEndSplice.h"
+#include "acquisition/SamplingPlan.h"
+#include "settings/TestParameters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+constexpr std::array<double, kRangeCount> kIntervalNs = {0.3125, 0.625, 1.25, 2.5, 5,
+                                                         10,     20,    40,   80,  160};
+constexpr double kLevelPerDecade = 5000;
+constexpr int32_t kLevelPerStep = 2500;     // one attenuation step, 5 dB electrical
+constexpr int32_t kDoubledSumsBoost = 1505; // 5000 x log10(2)
+constexpr double kReceiverRecoveryNs = 60;  // three receiver time constants
+constexpr int kMinDeadZonePoints = 20;
+constexpr int kDeadZoneMargin = 10;
+constexpr int kLevelWindow = 30;
+constexpr int kEndWindow = 60;
+constexpr int kNearSearch = 300;
+constexpr int kNearSearchStep = 10;
+constexpr int32_t kBelowClipping = 500; // clearly off the clipped plateau
+
+bool IsModel(uint16_t model, std::initializer_list<uint16_t> codes) {
+    return std::find(codes.begin(), codes.end(), model) != codes.end();
+}
+
+double IntervalNs(uint16_t range) {
+    return kIntervalNs[ClampRange(range)];
+}
+
+double ReceiverRecoveryPoints(uint16_t range) {
+    return kReceiverRecoveryNs / IntervalNs(range);
+}
+
+// The 30-point mean nearest the front past the dead zone: the near-end backscatter.
+int32_t NearestBackscatter(const TraceSlot& slot, int first) {
+    int32_t best = 0;
+    for (int i = first; i < first + kNearSearch; i += kNearSearchStep) {
+        best = std::max(best, static_cast<int32_t>(SlotWindowMean(slot, i, kLevelWindow)));
+    }
+    return best;
+}
+
+// A clipped near end, extrapolated back to the front along the fibre seen behind the clipping.
+int32_t ExtrapolatedNearLevel(const TraceSlot& slot, int first, int endCentre, int32_t endLevel) {
+    const int32_t clipped = *std::max_element(slot.begin(), slot.begin() + 16000);
+    for (int i = first; i + kLevelWindow < endCentre; ++i) {
+        const int32_t level = SlotWindowMean(slot, i, kLevelWindow);
+        if (level <= clipped - kBelowClipping) {
+            const double perPoint =
+                static_cast<double>(level - endLevel) / std::max(1, endCentre - i);
+            return level + static_cast<int32_t>(std::max(0.0, perPoint) * i);
+        }
+    }
+    return clipped + kBelowClipping;
+}
+
+} // namespace
+
+int32_t ConversionBoost(uint16_t rangeIndex, uint16_t pulseIndex) {
+    return ClampRange(rangeIndex) >= 8 && ClampPulse(pulseIndex) == kMaxPulseIndex
+               ? kDoubledSumsBoost
+               : 0;
+}
+
+double PulsePoints(uint16_t rangeIndex, uint16_t pulseIndex) {
+    return PulseWidthNs[ClampPulse(pulseIndex)] / IntervalNs(rangeIndex);
+}
+
+int FrontDeadZonePoints(uint16_t rangeIndex, uint16_t pulseIndex) {
+    const double points =
+        PulsePoints(rangeIndex, pulseIndex) + ReceiverRecoveryPoints(rangeIndex) + kDeadZoneMargin;
+    return std::max(kMinDeadZonePoints, static_cast<int>(std::ceil(points)));
+}
+
+uint16_t CoveringRange(uint32_t lengthM, uint16_t maxRange) {
+    const double needKm = kRangeCoverFactor * kLengthUncertainty * lengthM / 1000.0;
+    const uint16_t last = std::min<uint16_t>(maxRange, kMaxRangeIndex);
+    for (uint16_t r = 0; r < last; ++r) {
+        if (RangeLengthTables[kUnitKm][r] >= needKm) {
+            return r;
+        }
+    }
+    return last;
+}
+
+uint16_t MaxAutoRange() {
+    const int count = AllowedRangeCount(TestParameters.WavelengthMask, CurrentModule());
+    return static_cast<uint16_t>(std::clamp(count, 1, kRangeCount) - 1);
+}
+
+int32_t PredictedLevel(int32_t level, const TrialReading& trial, uint16_t pulse,
+                       uint16_t attenuation) {
+    const double widthRatio = static_cast<double>(PulseWidthNs[ClampPulse(pulse)]) /
+                              PulseWidthNs[ClampPulse(trial.pulse)];
+    return level + static_cast<int32_t>(kLevelPerDecade * std::log10(widthRatio)) -
+           kLevelPerStep * (static_cast<int32_t>(attenuation) - trial.attenuation);
+}
+
+int32_t PredictedFloor(const TrialReading& trial, uint32_t cycles) {
+    const double ratio =
+        static_cast<double>(std::max<uint32_t>(cycles, 1)) / std::max<uint32_t>(trial.cycles, 1);
+    return std::max(0, trial.floor - static_cast<int32_t>(kLevelPerStep * std::log10(ratio)));
+}
+
+uint16_t NearEndGain(const TrialReading& trial, uint16_t pulse) {
+    for (uint16_t a = 0; a <= kMaxAttenuationIndex; ++a) {
+        if (PredictedLevel(trial.nearLevel, trial, pulse, a) <=
+            kFullScaleLevel - kNearEndHeadroom) {
+            return a;
+        }
+    }
+    return kMaxAttenuationIndex + 1;
+}
+
+uint32_t FinalCycles(uint16_t attenuation, uint16_t autoAverageCount) {
+    constexpr uint32_t kAttenuatedCycles = 5;
+    return attenuation != 0 ? kAttenuatedCycles : std::max<uint32_t>(autoAverageCount, 1);
+}
+
+AutoSetting ChooseFinalSetting(const TrialReading& trial, uint16_t range, PulseLimits limits,
+                               uint16_t autoAverageCount) {
+    const auto first = static_cast<uint16_t>(std::clamp<int32_t>(limits.min, 0, kMaxPulseIndex));
+    const auto last = static_cast<uint16_t>(std::clamp<int32_t>(limits.max, first, kMaxPulseIndex));
+    auto clearOfFloor = [&](uint16_t pulse, uint16_t attenuation) {
+        const int32_t end = PredictedLevel(trial.endLevel, trial, pulse, attenuation);
+        const int32_t floor = PredictedFloor(trial, FinalCycles(attenuation, autoAverageCount));
+        return end - floor >= kEndAboveFloor;
+    };
+    const bool spliced = range >= kFirstSplicedRange && last >= kFirstSplicedPulse;
+    const uint16_t lastUnspliced = spliced ? std::max<uint16_t>(first, kNearEndSplicePulse) : last;
+    bool anyUnclipped = false;
+    AutoSetting widest{range, first, kMaxAttenuationIndex, false};
+    for (uint16_t p = first; p <= std::min(last, lastUnspliced); ++p) {
+        if (p < lastUnspliced &&
+            (PulsePoints(range, p) < kMinPulsePoints || PulseWidthNs[p] < kMinPulseNs)) {
+            continue; // no finer than the sampling resolves
+        }
+        const uint16_t a = NearEndGain(trial, p);
+        if (a > kMaxAttenuationIndex) {
+            break; // every wider pulse clips too
+        }
+        anyUnclipped = true;
+        widest = {range, p, a, false};
+        if (clearOfFloor(p, a)) {
+            return widest;
+        }
+    }
+    if (spliced) {
+        for (uint16_t p = std::max(first, kFirstSplicedPulse); p <= last; ++p) {
+            if (clearOfFloor(p, 0)) {
+                return {range, p, 0, true};
+            }
+        }
+        return {range, last, 0, true};
+    }
+    return anyUnclipped ? widest : AutoSetting{range, first, kMaxAttenuationIndex, false};
+}
+
+PulseLimits AutoPulseLimits(uint16_t range) {
+    const PulseRangeRows rows = BuildPulseRangeTable(TestParameters.PonMode != 0, false);
+    return rows[PulseRangeRow(range, IsMultimodeWavelengthCode(TestParameters.WavelengthCode))];
+}
+
+bool NearEndSaturated(const TraceSlot& slot, uint16_t rangeIndex, uint16_t pulseIndex) {
+    const int first = FrontDeadZonePoints(rangeIndex, pulseIndex);
+    const int last = std::min(first + kSaturationWindow, kTracePoints);
+    if (last <= first) {
+        return false;
+    }
+    const uint16_t maximum = *std::max_element(slot.begin(), slot.begin() + 16000);
+    const auto clipped = std::count(slot.begin() + first, slot.begin() + last, maximum);
+    return maximum > 0 && 2 * clipped >= last - first;
+}
+
+TrialReading ReadTrial(const TraceSlot& slot, int endIndex, int32_t floor, uint16_t range,
+                       uint16_t pulse, uint16_t attenuation, uint32_t cycles) {
+    TrialReading t{range, pulse, attenuation, std::max<uint32_t>(cycles, 1), 0, 0, 0};
+    const int32_t boost = ConversionBoost(range, pulse);
+    const int deadZone = FrontDeadZonePoints(range, pulse);
+    // The end window stops short of the end's reflection: the scan's block, the pulse and the
+    // receiver's recovery before the index it found.
+    const int reflection =
+        static_cast<int>(2 * PulsePoints(range, pulse) + ReceiverRecoveryPoints(range)) +
+        kLevelWindow + kDeadZoneMargin;
+    const int endLast = std::max(endIndex - reflection, deadZone + kEndWindow);
+    const int32_t endLevel = SlotWindowMean(slot, endLast - kEndWindow, kEndWindow);
+    const int32_t nearLevel =
+        NearEndSaturated(slot, range, pulse)
+            ? ExtrapolatedNearLevel(slot, deadZone, endLast - kEndWindow / 2, endLevel)
+            : NearestBackscatter(slot, deadZone);
+    t.floor = std::max(0, floor - boost);
+    t.endLevel = endLevel - boost;
+    t.nearLevel = nearLevel - boost;
+    return t;
+}
+
+uint16_t ModuleAttenuationSteps(uint16_t modelCode, uint16_t rangeClass, uint16_t wavelengthMask) {
+    if (rangeClass == 4 || IsModel(modelCode, {1308, 1309})) {
+        return 2;
+    }
+    if (rangeClass == 3 || IsModel(modelCode, {1004, 2208, 4208}) ||
+        (modelCode == 3202 && (wavelengthMask & 1) != 0)) {
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,243 @@
+#include "acquisition/AutoTestSettings.h"
+#include "acquisition/FibreEndScan.h"
+#include "platform/device/TraceSynthesizer.h"
+#include "settings/ParameterRules.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+double SpacingOf(uint16_t range) {
+    return MetresPerPointFor(range, 6, TestParameterSet{}.GroupIndexTable);
+}
+
+TraceSlot Flat(uint16_t level) {
+    TraceSlot slot{};
+    slot.fill(level);
+    return slot;
+}
+
+TEST(AutoTestRules, MetresPerPointTakesTheGroupIndexOnlyAt1310And1550) {
+    std::array<float, 12> table{};
+    table.fill(1.3f);
+    table[1] = 0.9f; // out of 1.0..2.0
+    table[6] = 1.47f;
+    const double interval5 = 5 * 14990.0 / 100000.0;
+    EXPECT_DOUBLE_EQ(MetresPerPointFor(4, 5, table), interval5 / 1.468) << "1490 nm";
+    EXPECT_DOUBLE_EQ(MetresPerPointFor(4, 1, table), interval5 / 1.468) << "1310 nm, 0.9 stored";
+    EXPECT_DOUBLE_EQ(MetresPerPointFor(4, 6, table), interval5 / static_cast<double>(1.47f));
+    EXPECT_DOUBLE_EQ(MetresPerPointFor(12, 5, table), interval5 / 1.468) << "unknown range";
+    EXPECT_DOUBLE_EQ(MetresPerPointFor(9, 5, table), 160 * 14990.0 / (1.468 * 100000.0));
+}
+
+TEST(AutoTestRules, NoiseFloorIsTheQuietestBlockNearTheEnd) {
+    TraceSlot slot = Flat(3000);
+    std::fill(slot.begin() + 14381, slot.begin() + 15381, 2000);
+    std::fill(slot.begin() + 15381, slot.begin() + 16381, 1000);
+    // The last block is quietest: its deviation window starts one point earlier, at 15380.
+    NoiseEstimate e = EstimateNoiseFloorOf(slot, 8, 0);
+    EXPECT_EQ(e.floor, 1000);
+    EXPECT_EQ(e.amplitude, 1) << "point 15380 (2000) is in the window";
+
+    slot = Flat(3000);
+    std::fill(slot.begin() + 14381, slot.begin() + 15381, 1500);
+    e = EstimateNoiseFloorOf(slot, 8, 0);
+    EXPECT_EQ(e.floor, 1500);
+    EXPECT_EQ(e.amplitude, (1500 + 0) / 1000) << "window from 14380, which holds 3000 once";
+
+    // Equal blocks: the one nearer the end wins.
+    slot = Flat(2000);
+    slot[15380] = 5000;
+    EXPECT_EQ(EstimateNoiseFloorOf(slot, 8, 0).amplitude, 3);
+}
+
+TEST(AutoTestRules, BelowRangeEightABrightEndIsFibreNotNoise) {
+    const TraceSlot slot = Flat(9000);
+    EXPECT_EQ(EstimateNoiseFloorOf(slot, 7, 2000).floor, 2000);
+    EXPECT_EQ(EstimateNoiseFloorOf(slot, 7, 2000).amplitude, 7000);
+    EXPECT_EQ(EstimateNoiseFloorOf(slot, 8, 2000).floor, 9000) << "not at the long ranges";
+    EXPECT_EQ(EstimateNoiseFloorOf(Flat(3000), 3, 2000).floor, 3000) << "within 1 dB of dark";
+    EXPECT_EQ(EstimateNoiseFloorOf(Flat(3001), 3, 2000).floor, 2000);
+}
+
+TEST(AutoTestRules, MarginsFollowTheNoiseAmplitude) {
+    struct Case {
+        EndMargin table;
+        int32_t noise;
+        int32_t margin;
+    };
+    const Case cases[] = {
+        {EndMargin::Trial, 0, 3000},          {EndMargin::Trial, 999, 3000},
+        {EndMargin::Trial, 1000, 5000},       {EndMargin::Trial, 1500, 7000},
+        {EndMargin::LongTrial, 1500, 5000},   {EndMargin::Short, 199, 2000},
+        {EndMargin::Short, 200, 2500},        {EndMargin::Short, 500, 3500},
+        {EndMargin::Short, 1000, 4000},       {EndMargin::Short, 99999, 5000},
+        {EndMargin::Fine, 199, 1000},         {EndMargin::Fine, 499, 2000},
+        {EndMargin::Fine, 1499, 5000},        {EndMargin::Multimode, 399, 1000},
+        {EndMargin::Multimode, 799, 1500},    {EndMargin::Multimode, 1600, 3000},
+        {EndMargin::Multimode, 3000, 4000},   {EndMargin::FarEndNoise, 399, 2000},
+        {EndMargin::FarEndNoise, 2399, 3500}, {EndMargin::FarEndNoise, 2400, 4000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EndMarginFor(c.table, c.noise), c.margin)
+            << static_cast<int>(c.table) << " noise " << c.noise;
+    }
+}
+
+TEST(AutoTestRules, ScansFindWhereTheFibreMeetsTheFloor) {
+    TraceSlot slot = Flat(1000);
+    std::fill(slot.begin(), slot.begin() + 5000, 9000);
+    EXPECT_EQ(ScanEndBackward(slot, 4000), 5010) << "the block ending at 5010 still holds fibre";
+    EXPECT_EQ(ScanEndForward(slot, 4000), 5010) << "the block from 5010 lies below";
+    EXPECT_EQ(ScanEndBackward(Flat(1000), 4000), 30) << "nothing above the level";
+    EXPECT_EQ(ScanEndForward(Flat(9000), 4000), 16200) << "nothing below it";
+    EXPECT_EQ(ScanEndForward(slot, 10000), 50);
+    EXPECT_EQ(ScanEndForward(slot, 10000, 8000), 4970) << "blocks above 8 dB are still fibre";
+    EXPECT_EQ(ScanEndBackward(slot, 4000, 3000), 3000) << "a later start";
+    EXPECT_EQ(EndDistance(5010, 2.0), 10020u);
+    EXPECT_EQ(EndDistance(-5, 2.0), 0u);
+}
+
+TEST(AutoTestRules, RangeIsTheShortestOneAndAHalfTimesTheFibre) {
+    struct Case {
+        uint32_t lengthM;
+        uint16_t maxRange;
+        uint16_t range;
+    };
+    // 1.5 x with 2 % for the trial's own error: 326 m needs 498.8 m, 327 m 500.3 m.
+    const Case cases[] = {{0, 9, 0},     {326, 9, 0},    {327, 9, 1},   {2000, 9, 3},
+                          {2700, 9, 4},  {20000, 9, 6},  {22000, 9, 7}, {80000, 9, 8},
+                          {86000, 9, 9}, {400000, 9, 9}, {20000, 5, 5}, {100, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CoveringRange(c.lengthM, c.maxRange), c.range) << c.lengthM;
+    }
+}
+
+TrialReading Trial(int32_t nearLevel, int32_t endLevel, int32_t floor = 1500) {
+    TrialReading t;
+    t.range = 6;
+    t.pulse = 10; // 1000 ns
+    t.attenuation = 2;
+    t.cycles = 5;
+    t.floor = floor;
+    t.endLevel = endLevel;
+    t.nearLevel = nearLevel;
+    return t;
+}
+
+TEST(AutoTestRules, ThePulseIsTheNarrowestThatKeepsTheEndClearOfTheFloor) {
+    const PulseLimits limits{4, 10};
+    // A strong end: the narrowest pulse of 24 points or more (500 ns at 20 ns a point).
+    AutoSetting s = ChooseFinalSetting(Trial(20000, 16000), 6, limits, 5);
+    EXPECT_EQ(s.pulse, 8);
+    EXPECT_FALSE(s.spliceNearEnd);
+    // A weaker end needs a wider pulse.
+    const AutoSetting weaker = ChooseFinalSetting(Trial(20000, 10500), 6, limits, 5);
+    EXPECT_GT(weaker.pulse, s.pulse);
+    // Nothing meets the margin: the widest pulse that leaves the near end unclipped.
+    s = ChooseFinalSetting(Trial(20000, 3000), 6, limits, 5);
+    EXPECT_EQ(s.pulse, 10);
+    EXPECT_FALSE(s.spliceNearEnd);
+}
+
+TEST(AutoTestRules, TheGainKeepsTheNearEndBelowFullScale) {
+    const TrialReading t = Trial(20000, 15000);
+    EXPECT_EQ(NearEndGain(t, 10), 1) << "22500 at attenuation 1";
+    EXPECT_EQ(NearEndGain(t, 8), 1) << "half the pulse is 1.5 dB less";
+    EXPECT_EQ(NearEndGain(t, 6), 0);
+    EXPECT_EQ(NearEndGain(Trial(33000, 15000), 10), 5) << "clips even at attenuation 4";
+    // Any setting chosen without a splice leaves the near end unclipped.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> near(15000, 30000);
+    std::uniform_int_distribution<int32_t> loss(1000, 25000);
+    for (int i = 0; i < 200; ++i) {
+        const int32_t n = near(random);
+        const TrialReading trial = Trial(n, n - loss(random));
+        for (uint16_t range : {3, 6, 8}) {
+            const PulseLimits limits = BuildPulseRangeTable(false, false)[range];
+            const AutoSetting s = ChooseFinalSetting(trial, range, limits, 5);
+            EXPECT_GE(s.pulse, limits.min);
+            EXPECT_LE(s.pulse, limits.max);
+            if (!s.spliceNearEnd && NearEndGain(trial, s.pulse) <= 4) {
+                EXPECT_LE(PredictedLevel(trial.nearLevel, trial, s.pulse, s.attenuation),
+                          kFullScaleLevel - kNearEndHeadroom);
+            }
+        }
+    }
+}
+
+TEST(AutoTestRules, LongRangesSpliceAWidePulseAtFullGainWhenTheEndIsFar) {
+    TrialReading t = Trial(20000, 2500, 1000);
+    t.range = 8;
+    const AutoSetting s = ChooseFinalSetting(t, 8, {8, 15}, 10);
+    EXPECT_TRUE(s.spliceNearEnd);
+    EXPECT_GE(s.pulse, kFirstSplicedPulse);
+    EXPECT_EQ(s.attenuation, 0);
+    // The same fibre on a short range takes its widest unclipped pulse.
+    const AutoSetting shorter = ChooseFinalSetting(t, 6, {4, 10}, 10);
+    EXPECT_FALSE(shorter.spliceNearEnd);
+    EXPECT_EQ(shorter.pulse, 10);
+}
+
+TEST(AutoTestRules, PredictionsScaleWithPulseGainAndAveraging) {
+    const TrialReading t = Trial(20000, 12000, 3000);
+    EXPECT_EQ(PredictedLevel(20000, t, 10, 2), 20000);
+    EXPECT_EQ(PredictedLevel(20000, t, 10, 0), 25000);
+    EXPECT_EQ(PredictedLevel(12000, t, 8, 2), 12000 - 1505); // half the pulse: 1.5 dB less
+    EXPECT_EQ(PredictedLevel(12000, t, 15, 4), 12000 + 6505 - 5000);
+    EXPECT_EQ(PredictedFloor(t, 5), 3000);
+    EXPECT_EQ(PredictedFloor(t, 50), 3000 - 2500); // ten times the cycles
+    EXPECT_EQ(PredictedFloor(Trial(0, 0, 1000), 500), 0);
+    EXPECT_EQ(FinalCycles(0, 20), 20u);
+    EXPECT_EQ(FinalCycles(3, 20), 5u);
+}
+
+TEST(AutoTestRules, AClippedNearEndIsToldFromAClippedReflection) {
+    TraceSlot slot{};
+    for (int i = 0; i < kTracePoints; ++i) {
+        slot[i] = static_cast<uint16_t>(std::max(0, 22000 - i / 4));
+    }
+    EXPECT_FALSE(NearEndSaturated(slot, 6, 8)) << "plain fibre";
+    std::fill(slot.begin(), slot.begin() + 30, 24048); // the front reflection clips
+    EXPECT_FALSE(NearEndSaturated(slot, 6, 8));
+    std::fill(slot.begin(), slot.begin() + 2000, 24048); // the fibre itself clips
+    EXPECT_TRUE(NearEndSaturated(slot, 6, 8));
+}
+
+// The trial's levels read from a synthesized trace match the fibre it was made from: the near
+// end from the pulse and gain, the end from the near end less the loss, also where the near
+// end clipped and had to be extrapolated.
+TEST(AutoTestRules, ATrialReadsTheFibresLevels) {
+    struct Case {
+        double lengthM;
+        uint16_t range;
+        uint16_t pulse;
+        int attenuation;
+    };
+    const Case cases[] = {{20000, 6, 8, 2}, {40000, 7, 10, 2}, {40000, 7, 11, 0}, {6000, 4, 6, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lengthM);
+        dev::FibreLink link;
+        link.Fibre(c.lengthM).End(-14);
+        dev::SynthesisRequest r;
+        r.link = link;
+        r.wavelengthNm = 1550;
+        r.metresPerSample = SpacingOf(c.range);
+        r.pulseNs = PulseWidthNs[c.pulse];
+        r.attenuationStep = c.attenuation;
+        r.noiseRmsCounts = 8 / std::sqrt(5.0);
+        const dev::SynthesizedTrace s = dev::SynthesizeTrace(r);
+        const int end = static_cast<int>(c.lengthM / r.metresPerSample);
+        const TrialReading t =
+            ReadTrial(s.samples, end + 30, 1500, c.range, c.pulse, c.attenuation, 5);
+        const double nearTruth =
+            5000 * std::log10(100.0 * r.pulseNs * std::pow(10.0, -0.5 * c.attenuation));
+        const double lossTruth = 190.0 * c.lengthM / 1000.0; // 0.19 dB/km in 0.001 dB
+        EXPECT_NEAR(t.nearLevel, nearTruth, 700);
+        EXPECT_NEAR(t.nearLevel - t.endLevel, lossTruth, 900);
+    }
+}
+
+} // namespace

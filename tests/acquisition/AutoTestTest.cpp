@@ -1,0 +1,317 @@
+#include "acquisition/AutoTest.h"
+
+#include "acquisition/AutoTestSettings.h"
+#include "acquisition/FibreEndScan.h"
+#include "analysis/AnalysisDriver.h"
+#include "analysis/EventTable.h"
+#include "settings/ParameterRules.h"
+#include "support/FibreFixtures.h"
+#include "tests/acquisition/AcquisitionHarness.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kMaxStages = 24;
+
+struct AutoRun {
+    int32_t code = 0;
+    int stages = 0;
+    std::string path;
+};
+
+// The stage machine driven as the 350 ms timer drives it: one stage per tick until an end code.
+AutoRun RunStages(AcquisitionEngine& engine) {
+    AutoRun run;
+    int32_t stage = 0;
+    while (stage <= kAutoLastStage && run.stages < kMaxStages) {
+        run.path += std::to_string(stage) + " ";
+        stage = AutoTestStep(engine, stage);
+        ++run.stages;
+        ce::Sleep(350);
+    }
+    run.code = stage;
+    return run;
+}
+
+double PulseMetres() {
+    return PulseWidthNs[TestParameters.PulseIndex] * 0.1499 / 1.468;
+}
+
+// The events of a slot after the analysis of the shown trace, in metres.
+std::vector<double> AnalysedEventMetres(int slot) {
+    auto analyzer = std::make_unique<TraceAnalyzer>();
+    CurrentTrace = static_cast<uint16_t>(slot);
+    EXPECT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
+    std::vector<double> out;
+    for (int i = 0; i < EventTable.EventCount[slot]; ++i) {
+        out.push_back(EventTable.EventDistance[slot][i] * 1000.0);
+    }
+    return out;
+}
+
+// The analysis found the fibre end within one pulse length, and nothing past it but the end's
+// own reflection: the pulse and the receiver's recovery from a clipped Fresnel peak.
+void ExpectEndFound(const std::vector<double>& events, double lengthM) {
+    constexpr double kRecoveryM = 60; // about 600 ns of receiver recovery
+    ASSERT_FALSE(events.empty());
+    double nearest = events.front();
+    for (double e : events) {
+        nearest = std::abs(e - lengthM) < std::abs(nearest - lengthM) ? e : nearest;
+    }
+    EXPECT_NEAR(nearest, lengthM, PulseMetres()) << "the end event";
+    EXPECT_LE(events.back(), lengthM + PulseMetres() + kRecoveryM) << "nothing past the end";
+}
+
+void StartAutomatic(uint16_t slot) {
+    TestParameters.MeasureMode = kModeAutomatic;
+    TestParameters.WavelengthMask = static_cast<uint16_t>(1U << slot);
+    TestParameters.WavelengthCode = ModuleWavelengths[slot];
+    CurrentTrace = 0;
+}
+
+// What every automatic test must leave: a range that holds the fibre with room behind it, a
+// pulse the range allows, and an analysis whose last event is the fibre end.
+void ExpectFinishedOn(const dev::FibreLink& link, const AutoRun& run) {
+    ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
+    const double length = link.LengthM();
+    const uint16_t range = TestParameters.RangeIndex;
+    const double rangeM = RangeLengthTables[kUnitKm][range] * 1000.0;
+    EXPECT_GE(rangeM, 1.5 * length) << "range " << range << " after " << run.path;
+    const PulseLimits limits = AutoPulseLimits(range);
+    EXPECT_GE(TestParameters.PulseIndex, limits.min);
+    EXPECT_LE(TestParameters.PulseIndex, limits.max);
+    EXPECT_DOUBLE_EQ(MetresPerSample, MetresPerPoint());
+    SCOPED_TRACE("range " + std::to_string(range) + " pulse " +
+                 std::to_string(TestParameters.PulseIndex) + " after " + run.path);
+    ExpectEndFound(AnalysedEventMetres(0), length);
+}
+
+struct NamedLink {
+    std::string name;
+    dev::FibreLink link;
+    uint16_t slot;
+};
+
+// Links of the three lengths every instrument is tried on, with their usual events.
+std::vector<NamedLink> TypicalLinks() {
+    dev::FibreLink metro;
+    metro.Fibre(900).Connector(0.5, -45).Fibre(1100).End(-14);
+    dev::FibreLink longHaul;
+    longHaul.Fibre(30000).Splice(0.1).Fibre(25000).Connector(0.5, -45).Fibre(25000).End(-14);
+    return {{"2 km, 1310 nm", metro, 0},
+            {"2 km, 1550 nm", metro, 1},
+            {"20 km, 1310 nm", dev::DefaultFibreLink(), 0},
+            {"20 km, 1550 nm", dev::DefaultFibreLink(), 1},
+            {"80 km, 1550 nm", longHaul, 1}};
+}
+
+// Links the instrument has not seen: lengths from 250 m to 110 km, one to four events each at
+// random places, ends reflective or angled, the wavelength one whose loss leaves the end
+// measurable (at most 20 dB).
+std::vector<NamedLink> RandomLinks(uint32_t seed, int count) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> logLength(std::log(250.0), std::log(110000.0));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<NamedLink> out;
+    while (static_cast<int>(out.size()) < count) {
+        const double length = std::exp(logLength(random));
+        const uint16_t slot = length > 45000 ? 1 : static_cast<uint16_t>(random() % 2);
+        const double attenuation = slot == 0 ? 0.33 : 0.19;
+        const int events = 1 + static_cast<int>(random() % 4);
+        std::vector<double> at;
+        for (int i = 0; i < events; ++i) {
+            at.push_back(length * (0.1 + 0.8 * unit(random)));
+        }
+        std::sort(at.begin(), at.end());
+        dev::FibreLink link;
+        double done = 0;
+        double loss = 0;
+        for (double z : at) {
+            if (z - done < 0.05 * length) {
+                continue; // keep events apart
+            }
+            link.Fibre(z - done);
+            done = z;
+            const double kind = unit(random);
+            if (kind < 0.4) {
+                const double l = 0.05 + 0.25 * unit(random);
+                link.Splice(l);
+                loss += l;
+            } else if (kind < 0.8) {
+                const double l = 0.2 + 0.5 * unit(random);
+                link.Connector(l, -55 + 15 * unit(random));
+                loss += l;
+            } else {
+                link.Bend({0.1, 0.5, 0.8});
+                loss += slot == 0 ? 0.1 : 0.5;
+            }
+        }
+        link.Fibre(length - done);
+        if (unit(random) < 0.6) {
+            link.End(-14 - 30 * unit(random));
+        } else {
+            link.AngledEnd();
+        }
+        if (attenuation * length / 1000 + loss > 20) {
+            continue;
+        }
+        out.push_back({std::to_string(static_cast<int>(length)) + " m, " + std::to_string(events) +
+                           " events, slot " + std::to_string(slot),
+                       link, slot});
+    }
+    return out;
+}
+
+TEST(AutoTest, TypicalLinksGetARangeThatHoldsThemAndTheirEnd) {
+    for (const NamedLink& n : TypicalLinks()) {
+        SCOPED_TRACE(n.name);
+        AcquisitionHarness h(n.link);
+        StartAutomatic(n.slot);
+        ExpectFinishedOn(n.link, RunStages(*h.engine));
+    }
+}
+
+TEST(AutoTest, UnseenLinksGetARangeThatHoldsThemAndTheirEnd) {
+    std::vector<NamedLink> links = RandomLinks(20240611, 12);
+    const std::vector<NamedLink> more = RandomLinks(77, 12);
+    links.insert(links.end(), more.begin(), more.end());
+    for (const NamedLink& n : links) {
+        SCOPED_TRACE(n.name);
+        AcquisitionHarness h(n.link);
+        StartAutomatic(n.slot);
+        ExpectFinishedOn(n.link, RunStages(*h.engine));
+    }
+}
+
+// A fibre longer than 95 km seen at the longest range goes on at range 8 with 10 us; one
+// shorter than 56 km to the medium stage at range 7.
+TEST(AutoTest, TheLongestRangeTrialRoutesByLength) {
+    struct Case {
+        double lengthM;
+        int32_t next;
+        uint16_t range;
+        uint16_t pulse;
+    };
+    const Case cases[] = {{120000, 2, 8, 14}, {30000, 4, 7, 0xFFFF}, {70000, 2, 7, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lengthM);
+        AcquisitionHarness h(fixtures::PlainFibre(c.lengthM));
+        StartAutomatic(1);
+        EXPECT_EQ(AutoTestStep(*h.engine, 0), c.next);
+        EXPECT_EQ(TestParameters.RangeIndex, c.range);
+        if (c.pulse != 0xFFFF) {
+            EXPECT_EQ(TestParameters.PulseIndex, c.pulse);
+        }
+        EXPECT_DOUBLE_EQ(MetresPerSample, MetresPerPoint());
+    }
+}
+
+// At 1310 nm the first look goes through the module's 1550 nm laser, which reaches further; the
+// test's wavelength is back afterwards.
+TEST(AutoTest, TheFirstLookAt1310UsesThe1550Laser) {
+    AcquisitionHarness h(dev::DefaultFibreLink());
+    StartAutomatic(0);
+    h.Board().Log().Clear();
+    AutoTestStep(*h.engine, 0);
+    const auto lasers = h.Board().Log().WritesTo(reg::kLaser);
+    ASSERT_FALSE(lasers.empty());
+    EXPECT_EQ(lasers.back().value & 0x30, kLaserSelectBits[1]) << "the 1550 nm selector";
+    EXPECT_EQ(TestParameters.WavelengthCode, kWavelengthCode1310);
+
+    ModuleWavelengths = {kWavelengthCode1310, 5, 0, 0}; // no 1550 nm laser
+    h.Board().Log().Clear();
+    AutoTestStep(*h.engine, 0);
+    EXPECT_EQ(h.Board().Log().WritesTo(reg::kLaser).back().value & 0x30, kLaserSelectBits[0]);
+}
+
+TEST(AutoTest, EndCodes) {
+    {
+        AcquisitionHarness h;
+        StartAutomatic(1);
+        for (int32_t stage : {18, 22, 26}) {
+            EXPECT_EQ(AutoTestStep(*h.engine, stage), kAutoStageEnd) << stage;
+        }
+        for (int32_t stage : {1, 3, 5, 19, 30, 39}) {
+            EXPECT_EQ(AutoTestStep(*h.engine, stage), kAutoNoResult) << stage;
+        }
+    }
+    {
+        AcquisitionHarness h;
+        StartAutomatic(1);
+        h.Board().SetLiveLight(true);
+        for (int32_t stage : {0, 4, 12, 16}) {
+            EXPECT_EQ(AutoTestStep(*h.engine, stage), kAutoLightInFibre) << stage;
+        }
+        EXPECT_GT(h.engine->PrePulseLevel, 0xE000);
+        TestParameters.EngineeringMode = 1;
+        EXPECT_NE(AutoTestStep(*h.engine, 0), kAutoLightInFibre) << "no light check";
+    }
+    {
+        dev::BoardOptions options;
+        options.faults.done = dev::DoneFault::Never;
+        AcquisitionHarness h(dev::DefaultFibreLink(), options);
+        StartAutomatic(1);
+        const TraceSlot before = TraceSamples[0];
+        EXPECT_EQ(AutoTestStep(*h.engine, 0), kAutoNoResult) << "the board did not signal";
+        EXPECT_EQ(AutoTestStep(*h.engine, 16), kAutoNoResult);
+        EXPECT_EQ(TraceSamples[0], before);
+    }
+}
+
+// A board that stops signalling halfway through the stages ends the test without a result, not
+// with an analysis of what the slot held before.
+TEST(AutoTest, ABoardFailingMidwayEndsWithoutAResult) {
+    for (uint32_t acquisitions : {1U, 8U, 40U}) {
+        SCOPED_TRACE(acquisitions);
+        dev::BoardOptions options;
+        options.faults.done = dev::DoneFault::FailAfter;
+        options.faults.failAfter = acquisitions;
+        AcquisitionHarness h(dev::DefaultFibreLink(), options);
+        StartAutomatic(1);
+        EXPECT_EQ(RunStages(*h.engine).code, kAutoNoResult);
+    }
+}
+
+// The later wavelengths of a test keep the range the first one chose and are measured in one
+// call, before the timer analyses them.
+TEST(AutoTest, LaterWavelengthsAreMeasuredAtTheChosenRange) {
+    dev::FibreLink longHaul;
+    longHaul.Fibre(20000).Splice(0.1).Fibre(25000).End(-14);
+    const std::vector<NamedLink> links = {
+        {"20 km", dev::DefaultFibreLink(), 0},
+        {"45 km", longHaul, 0},
+        {"3 km", fixtures::ConnectorAndEnd(1000, 0.4, -50, 3000), 0}};
+    for (const NamedLink& n : links) {
+        SCOPED_TRACE(n.name);
+        AcquisitionHarness h(n.link);
+        StartAutomatic(0);
+        TestParameters.WavelengthMask = 0b11;
+        ASSERT_EQ(RunStages(*h.engine).code, kAutoStageEnd);
+        const uint16_t range = TestParameters.RangeIndex;
+
+        CurrentTrace = 1;
+        TestParameters.WavelengthCode = ModuleWavelengths[1];
+        ASSERT_TRUE(AutoTestLongRange(*h.engine));
+        EXPECT_EQ(TestParameters.RangeIndex, range);
+        EXPECT_DOUBLE_EQ(MetresPerSample, MetresPerPoint());
+        ExpectEndFound(AnalysedEventMetres(1), n.link.LengthM());
+    }
+}
+
+TEST(AutoTest, ALaterWavelengthOnAFailingBoardReportsIt) {
+    AcquisitionHarness h(dev::DefaultFibreLink());
+    StartAutomatic(0);
+    ASSERT_EQ(RunStages(*h.engine).code, kAutoStageEnd);
+    dev::BoardFaults faults;
+    faults.done = dev::DoneFault::Never;
+    h.Board().SetFaults(faults);
+    CurrentTrace = 1;
+    TestParameters.WavelengthCode = ModuleWavelengths[1];
+    EXPECT_FALSE(AutoTestLongRange(*h.engine));
+}
+
+} // namespace
