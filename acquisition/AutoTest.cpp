@@ -188,6 +188,14 @@ Look LookForEnd(AcquisitionEngine& engine, EndMargin table, Scan scan,
     return look;
 }
 
+// The fibre as far as the trial may have missed it: a scan block and the trial's pulse beyond
+// what it saw (an angled end fades over a pulse length before the blocks fall to the floor).
+uint32_t SeenLength(const Look& look) {
+    const TestParameterSet& p = TestParameters;
+    const double pulseM = PulsePoints(p.RangeIndex, p.PulseIndex) * MetresPerSample;
+    return look.lengthM + static_cast<uint32_t>(pulseM + kGhostBlock * MetresPerSample);
+}
+
 // The ghost of the end's reflection (light sent back by the front connector and reflected at the
 // end again) lies at twice the end's distance. A backward scan that stops on it sees only noise
 // in front of it and the real end at half its distance; the real end is taken.
@@ -346,7 +354,7 @@ int32_t StageMiddleRanges(AcquisitionEngine& engine) {
         return EndCodeOf(taken);
     }
     const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
-    const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
+    const uint16_t cover = CoveringRange(SeenLength(look), MaxAutoRange());
     if (cover > TestParameters.RangeIndex) {
         SetRange(cover);
         return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
@@ -369,7 +377,7 @@ int32_t StageLongRanges(AcquisitionEngine& engine) {
         return EndCodeOf(taken);
     }
     const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
-    const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
+    const uint16_t cover = CoveringRange(SeenLength(look), MaxAutoRange());
     if (cover > TestParameters.RangeIndex) {
         SetRange(cover);
         return kLongRanges;
@@ -390,7 +398,7 @@ int32_t StageShortLength(AcquisitionEngine& engine) {
         return kShortDetail;
     }
     const uint16_t range = std::max(BandRange(look.lengthM, kShortBands, TestParameters.RangeIndex),
-                                    CoveringRange(look.lengthM, MaxAutoRange()));
+                                    CoveringRange(SeenLength(look), MaxAutoRange()));
     return RemeasureOrSettle(look, range, kTrialCycles4);
 }
 
@@ -433,7 +441,7 @@ int32_t StageShortAnalysis(AcquisitionEngine& engine) {
             look.endIndex = analysed;
         }
     }
-    const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
+    const uint16_t cover = CoveringRange(SeenLength(look), MaxAutoRange());
     const uint16_t band = look.lengthM < kShortAnalysisBelow
                               ? BandRange(look.lengthM, kAnalysedBands, kAnalysedBandsElse)
                               : BandRange(look.lengthM, kShortBands, TestParameters.RangeIndex);

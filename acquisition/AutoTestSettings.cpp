@@ -80,12 +80,12 @@ int FrontDeadZonePoints(uint16_t rangeIndex, uint16_t pulseIndex) {
 uint16_t CoveringRange(uint32_t lengthM, uint16_t maxRange) {
     const double needKm = kRangeCoverFactor * kLengthUncertainty * lengthM / 1000.0;
     const uint16_t last = std::min<uint16_t>(maxRange, kMaxRangeIndex);
-    for (uint16_t r = 0; r < last; ++r) {
+    for (uint16_t r = kShortestAutoRange; r < last; ++r) {
         if (RangeLengthTables[kUnitKm][r] >= needKm) {
             return r;
         }
     }
-    return last;
+    return std::max(last, std::min(kShortestAutoRange, maxRange));
 }
 
 uint16_t MaxAutoRange() {
@@ -152,6 +152,9 @@ AutoSetting ChooseFinalSetting(const TrialReading& trial, uint16_t range, PulseL
     }
     if (spliced) {
         for (uint16_t p = std::max(first, kFirstSplicedPulse); p <= last; ++p) {
+            if (p < last && PulsePoints(range, p) < kMinPulsePoints) {
+                continue;
+            }
             if (clearOfFloor(p, 0)) {
                 return {range, p, 0, true};
             }

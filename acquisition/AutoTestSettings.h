@@ -11,7 +11,9 @@
 // The rules, as an OTDR user would set the instrument by hand:
 // - Range: the shortest whose length is at least 1.5 x the fibre seen in the trial, so the end,
 //   its reflection and a stretch of noise floor behind it all lie on the trace (the floor
-//   estimate takes the last 3000 points).
+//   estimate takes the last 3000 points). Never range 0: ranges 0 to 3 all sample every 2.5 ns,
+//   and range 0 only spreads the first eighth of the sums over its trace, so 1 km shows a
+//   short fibre just as finely with real points around its end.
 // - Pulse: the narrowest pulse the range allows (at least 24 sample points and 30 ns long) whose
 //   backscatter just before the fibre end stays 10 dB above the noise floor of the final trace
 //   at the gain it gets. Narrower pulses resolve close events; the margin keeps the end clear
@@ -63,7 +65,9 @@ double PulsePoints(uint16_t rangeIndex, uint16_t pulseIndex);
 // Points the front connector's reflection and the receiver's recovery take after the pulse.
 int FrontDeadZonePoints(uint16_t rangeIndex, uint16_t pulseIndex);
 
-// The shortest range (up to maxRange) at least 1.5 x the fibre length.
+inline constexpr uint16_t kShortestAutoRange = 1;
+
+// The shortest range from range 1 (up to maxRange) at least 1.5 x the fibre length.
 uint16_t CoveringRange(uint32_t lengthM, uint16_t maxRange);
 // The longest range the test's wavelengths allow (850 nm and 1300 nm limit it).
 uint16_t MaxAutoRange();

@@ -106,10 +106,12 @@ TEST(AutoTestRules, RangeIsTheShortestOneAndAHalfTimesTheFibre) {
         uint16_t maxRange;
         uint16_t range;
     };
-    // 1.5 x with 2 % for the trial's own error: 326 m needs 498.8 m, 327 m 500.3 m.
-    const Case cases[] = {{0, 9, 0},     {326, 9, 0},    {327, 9, 1},   {2000, 9, 3},
-                          {2700, 9, 4},  {20000, 9, 6},  {22000, 9, 7}, {80000, 9, 8},
-                          {86000, 9, 9}, {400000, 9, 9}, {20000, 5, 5}, {100, 0, 0}};
+    // 1.5 x with 2 % for the trial's own error: 653 m needs 999.1 m, 654 m 1000.6 m. Range 0
+    // is never chosen.
+    const Case cases[] = {{0, 9, 1},     {300, 9, 1},   {653, 9, 1},    {654, 9, 2},
+                          {2000, 9, 3},  {2700, 9, 4},  {20000, 9, 6},  {22000, 9, 7},
+                          {80000, 9, 8}, {86000, 9, 9}, {400000, 9, 9}, {20000, 5, 5},
+                          {100, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(CoveringRange(c.lengthM, c.maxRange), c.range) << c.lengthM;
     }
