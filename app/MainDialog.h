@@ -4,6 +4,7 @@
 #include "app/HiddenKeySequences.h"
 #include "app/ImageButton.h"
 #include "app/MainDialogTestHost.h"
+#include "app/MainDialogTimerRules.h"
 #include "app/MainDialogViewHost.h"
 #include "app/ModeMenuDialog.h"
 #include "app/MultiLineImageButton.h"
@@ -206,6 +207,24 @@ public:
     std::array<uint16_t, 6> SavedTestSetup{};
 
     // ---- Members of later work: key dispatch, timers, mode pages, OTDR commands ----
+
+    // ---- Timers (MainDialogTimers.cpp) ----
+    void OnTimer(ui::UINT_PTR id) override;
+    // 1 when another wavelength of the mask follows (it is now the current one), 0 when the
+    // test is finished (and has been finished).
+    int NextWavelengthOrFinish();
+    // Network variant, averaged test: the long-range pass in three calls around the frame the
+    // remote client is sent.
+    void FetchRealTimeFrame();
+    void ShowBatteryLevel(uint8_t charger, uint16_t millivolts);
+    void ShowBatteryLevelAlt(uint8_t charger, uint16_t millivolts);
+    BatterySchemeA BatteryIconA; // holds `BatteryStep`
+    BatterySchemeB BatteryIconB;
+    int32_t ResetButtonTicks = 0; // seconds the network-reset button has been held
+    uint32_t StreamTick = 0;      // tick of the last frame streamed to a remote client
+    int32_t SaveCaptionTicks = 0; // seconds the save-file caption has been shown
+    // A test tick (timers 2, 3 and 5) is under way: a tick arriving meanwhile does nothing.
+    uint8_t TestTickRunning = 0;
 
     // ---- Test start and stop, analysis, cursors (MainDialogTestControl.cpp) ----
     // The Test key and button: `OtdrTestControl::ToggleOtdrTest` over this window.

@@ -249,16 +249,17 @@ TEST_F(MainDialogKeys, NumberKeysEnterModesFromTheMenuOnly) {
 
 TEST_F(MainDialogKeys, TestKeysReturnToTheTracePageAndStartOrStop) {
     StartOnOtdr();
-    TestParameters.MeasureMode = kModeAverage;
+    // A test no timer steps, so it still runs when the next key comes.
+    TestParameters.MeasureMode = kModeNone;
     ui_->Key(ui::kKeySoft3);
     ASSERT_EQ(dialog_->ScreenCode, kScreenCurve);
     ui_->Key(ui::kKeyTest);
     EXPECT_EQ(dialog_->ScreenCode, kScreenOtdr);
     EXPECT_EQ(TestRunning.load(), 1);
-    EXPECT_EQ(TestParameters.MeasureMode, kModeAverage);
+    EXPECT_EQ(TestParameters.MeasureMode, kModeNone);
     ui_->Key(ui::kKeyAutoTest); // a test runs: the auto key does nothing
     EXPECT_EQ(TestRunning.load(), 1);
-    EXPECT_EQ(TestParameters.MeasureMode, kModeAverage);
+    EXPECT_EQ(TestParameters.MeasureMode, kModeNone);
     ui_->Key(ui::kKeyBack); // Back stops the test and stays
     EXPECT_EQ(TestRunning.load(), 0);
     EXPECT_EQ(dialog_->ScreenCode, kScreenOtdr);
@@ -274,7 +275,7 @@ TEST_F(MainDialogKeys, TestKeysReturnToTheTracePageAndStartOrStop) {
 
 TEST_F(MainDialogKeys, FileKeyIsSwallowedWhileATestRuns) {
     StartOnOtdr();
-    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.MeasureMode = kModeNone; // no timer steps it: it runs on
     ui_->Key(ui::kKeyTest);
     ASSERT_EQ(TestRunning.load(), 1);
     ui_->Key(ui::kKeySoft4);

@@ -150,6 +150,7 @@ TEST_F(MainDialogStartup, WithoutPowerEventsThePowerSwitchDoesNothing) {
         Start({missing});
         EXPECT_EQ(dialog_->ScreenCode, kScreenMainMenu);
         EXPECT_EQ(dialog_->PowerSwitchThreadHandle, nullptr);
+        TestParameters.MeasureMode = kModeNone; // a running flag no test step acts on
         TestRunning = 1;
         dev::PressPowerSwitch();
         ui_->Wait(3000);

@@ -26,10 +26,11 @@ protected:
 };
 
 // The test button runs the acquisition's toggle over the main window: the start programs the
-// board and shows the running state on the button and the title bar; the next press stops.
-TEST_F(MainDialogTestControl, TestButtonStartsAndStopsAnAveragedTest) {
+// board and shows the running state on the button and the title bar; the next press stops. (A
+// test no timer steps, so it still runs at the second press.)
+TEST_F(MainDialogTestControl, TestButtonStartsAndStopsATest) {
     StartOnOtdrScreen();
-    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.MeasureMode = kModeNone;
     dev::CurrentBoard().Log().Clear();
 
     TapTestButton();

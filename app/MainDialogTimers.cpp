@@ -1,0 +1,527 @@
+#include "acquisition/AcquisitionEngine.h"
+#include "acquisition/AutoTest.h"
+#include "acquisition/BoardRegisters.h"
+#include "acquisition/LightAlarm.h"
+#include "acquisition/LongRangeSplice.h"
+#include "acquisition/OtdrTestControl.h"
+#include "acquisition/TestSteps.h"
+#include "acquisition/TraceSaturation.h"
+#include "analysis/EventTable.h"
+#include "app/Globals.h"
+#include "app/MainDialog.h"
+#include "platform/ce/Clock.h"
+#include "platform/ce/Event.h"
+#include "platform/ce/LocalTime.h"
+#include "platform/ce/Registry.h"
+#include "platform/device/DevApi.h"
+#include "platform/net/Adapter.h"
+#include "remote/RemoteState.h"
+#include "settings/InstrumentSettings.h"
+#include "settings/ParameterRules.h"
+#include "settings/TestParameters.h"
+#include "views/EventListPage.h"
+#include "views/EventMapPage.h"
+#include "views/TestInfoBar.h"
+#include "views/TraceGraphPane.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+// The main window's timers. Each tick reads the state, lets the rules of
+// MainDialogTimerRules.h or the acquisition decide, and acts. The test ticks (2, 3 and 5) never
+// run inside one another or under a modal box: a box's own message loop delivers timer ticks
+// too, so every test is stopped, and its state cleared, before a box is shown.
+
+namespace {
+
+constexpr const char* kCameraProgram = "amcap.exe";
+constexpr uint8_t kResetButtonLine = 0;
+constexpr uint8_t kPowerOffLine = 5;
+constexpr uint8_t kRestartTimeoutCode = 1;
+constexpr const char* kPowerOffEventName = "POWEROFF_EVENT";
+constexpr int kLowestBacklight = 1;
+constexpr uint16_t kDarkCircuitryFailed = 0xFFFF;
+constexpr uint32_t kBoardErrorFrom = 0xE001;
+constexpr uint32_t kNetworkVariant = 1;
+
+// Message box texts and the codes answered to a remote client instead on the network variant.
+struct Failure {
+    uint32_t messageId;
+    int32_t remoteCode;
+};
+constexpr Failure kStartFailed = {3, 12};
+constexpr Failure kRealTimeFailed = {4, 13};
+constexpr Failure kStageFailed = {5, 13};
+constexpr Failure kBoardError = {6, 14};
+
+// The factory network settings the reset button restores.
+constexpr std::array<const char*, 3> kFactoryValueNames = {"IpAddress", "SubnetMask",
+                                                           "DefaultGateway"};
+constexpr std::array<const char*, 3> kFactoryValues = {"192.168.111.249", "255.255.255.0",
+                                                       "192.168.111.1"};
+
+bool Visible(const ui::Window* page) {
+    return page != nullptr && page->IsCreated() && page->IsWindowVisible();
+}
+
+bool NetworkVariant() {
+    return ProductVariant == kNetworkVariant;
+}
+
+uint16_t TraceCountOf() {
+    return UsableTraceCount(TestParameters.TraceCount);
+}
+
+void StoreFactoryNetworkSettings() {
+    ce::RegKey key;
+    const std::string path = "Comm\\" + net::AdapterName() + "\\Parms\\TCPIP";
+    if (ce::RegKey::Create(ce::RegRoot::LocalMachine, path, &key) != ce::RegResult::Ok) {
+        return;
+    }
+    key.SetDword("EnableDHCP", 0);
+    for (size_t i = 0; i < kFactoryValueNames.size(); ++i) {
+        const std::string value[] = {kFactoryValues[i]};
+        key.SetMultiString(kFactoryValueNames[i], value);
+    }
+    key.Flush();
+}
+
+std::string ClockText(const ce::SystemTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%4d/%02d/%02d  %2d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute);
+    return text;
+}
+
+// The window side of the test ticks.
+class TestTicks {
+public:
+    explicit TestTicks(MainDialog& main) : d_(main) {}
+
+    void OnStepTick();
+    void OnAutoStageTick();
+    void OnFibreCheckTick();
+    int NextWavelengthOrFinish();
+
+private:
+    void StepAutomatic();
+    void StepRealTime();
+    void StepAveraged();
+    void FinishTest();
+    void Fail(const Failure& failure);
+    void Report(const Failure& failure);
+    void SelectTrace(int trace);
+    void RefreshViews();
+    void StopTest();
+
+    MainDialog& d_;
+};
+
+void TestTicks::Report(const Failure& failure) {
+    MessageId = failure.messageId;
+    if (NetworkVariant()) {
+        RemoteResultCode = failure.remoteCode;
+        return;
+    }
+    d_.ShowMessage(failure.messageId);
+}
+
+void TestTicks::StopTest() {
+    if (d_.TestControl) {
+        d_.TestControl->Stop();
+    } else {
+        TestRunning = 0;
+        TestProgress = -1;
+        TestSessionActive = 0;
+        d_.KillTimer(kFibreCheckTimer);
+    }
+    d_.AutoStage = kNoAutoStage;
+    d_.TestStarted = 0;
+    d_.Progress().ShowWindow(ui::SW_HIDE);
+}
+
+// Every failure ends the test first: the ticks that the box's own loop delivers find nothing
+// to do.
+void TestTicks::Fail(const Failure& failure) {
+    StopTest();
+    Report(failure);
+}
+
+void TestTicks::RefreshViews() {
+    if (d_.EventMap && IsTraceSlot(CurrentTrace)) {
+        d_.EventMap->RefreshVerdicts(CurrentTrace);
+        d_.EventMap->Invalidate(false);
+    }
+    if (Visible(d_.TraceGraph.get())) {
+        d_.TraceGraph->Invalidate(false);
+    }
+    if (d_.EventList && TestProgress > 99) {
+        d_.EventList->FillEventList();
+    }
+    if (d_.InfoBar) {
+        d_.InfoBar->RefreshIndicators();
+    }
+}
+
+// Trace slot `trace` measures the trace-th wavelength of the mask.
+void TestTicks::SelectTrace(int trace) {
+    const int slot = MaskSlotOfTrace(TestParameters.WavelengthMask, trace);
+    CurrentTrace = static_cast<uint16_t>(trace);
+    TestParameters.WavelengthCode = ModuleWavelengths[slot < 0 ? 0 : slot];
+    MultimodeReceiver = IsMultimodeWavelengthCode(TestParameters.WavelengthCode) ? 1 : 0;
+    MetresPerSample = PointSpacing();
+    if (d_.EventMap) {
+        d_.EventMap->CurrentSlot = trace;
+    }
+}
+
+void TestTicks::FinishTest() {
+    d_.TestDiagnosis = CheckTraceSaturation();
+    d_.AnalyseCurrentTrace();
+    d_.AnalysisValid = 1;
+    // The stop clears the running state, resets the button and the board's front end, shows
+    // the events and sends a waiting remote client the result.
+    StopTest();
+    d_.ShowModeCaption(1);
+    RefreshViews();
+}
+
+int TestTicks::NextWavelengthOrFinish() {
+    const int next =
+        NextTraceSlot(TestParameters.WavelengthMask, TestParameters.TraceCount, CurrentTrace);
+    if (next >= 0) {
+        SelectTrace(next);
+        return 1;
+    }
+    FinishTest();
+    return 0;
+}
+
+// Automatic mode: the first wavelength is handed to the stage machine of timer 3; each later
+// one is measured at the range the first chose and analysed here.
+void TestTicks::StepAutomatic() {
+    TestRunning = 0;
+    if (d_.TestStarted != 0 && NextWavelengthOrFinish() == 0) {
+        return;
+    }
+    if (CurrentTrace == 0) {
+        d_.AutoStage = 0;
+        return;
+    }
+    if (CurrentTrace >= TraceCountOf()) {
+        return;
+    }
+    if (!AutoTestLongRange(*d_.Acquisition)) {
+        Fail(kStageFailed);
+        return;
+    }
+    d_.AnalyseCurrentTrace();
+    d_.AnalysisValid = 1;
+    TestProgress = LaterWavelengthProgress(CurrentTrace, TestParameters.TraceCount);
+    RefreshViews();
+    d_.TestStarted = 1;
+    TestRunning = 1;
+}
+
+void TestTicks::StepRealTime() {
+    AcquisitionEngine& engine = *d_.Acquisition;
+    const uint16_t result = InterleavedTestStep(engine);
+    if (result == kStepContinue) {
+        if (Visible(d_.TraceGraph.get())) {
+            d_.TestDiagnosis = CheckTraceSaturation();
+            if (d_.InfoBar) {
+                d_.InfoBar->RefreshIndicators();
+            }
+            d_.TraceGraph->Invalidate(false);
+        }
+        return;
+    }
+    if (TestParameters.RangeIndex == 0) {
+        engine.SetRangeCode();
+    }
+    if (result == kInterleavedLight) {
+        engine.PrePulseLevel = PrePulseLevel(engine);
+        LogDeviceError(engine.PrePulseLevel);
+        Fail(kBoardError);
+    } else {
+        Fail(kRealTimeFailed);
+    }
+}
+
+void TestTicks::StepAveraged() {
+    AcquisitionEngine& engine = *d_.Acquisition;
+    uint16_t result = AveragedTestStep(engine);
+    const uint32_t target = uint32_t{TestParameters.AverageCount} * kShotsPerCycle;
+    if (NetworkVariant() && result == kStepContinue) {
+        d_.FetchRealTimeFrame();
+        result = AccumulationCount < target ? kStepContinue : kStepDone;
+    }
+    if (Visible(d_.EventMap.get())) {
+        TestProgress =
+            AveragedProgress(AccumulationCount, target, CurrentTrace, TestParameters.TraceCount);
+    }
+    switch (result) {
+    case kStepContinue:
+        if (Visible(d_.TraceGraph.get())) {
+            d_.TraceGraph->Invalidate(false);
+        }
+        return;
+    case kStepDone: {
+        const int next =
+            NextTraceSlot(TestParameters.WavelengthMask, TestParameters.TraceCount, CurrentTrace);
+        if (next < 0) {
+            FinishTest();
+            return;
+        }
+        if (d_.EventList || d_.EventMap || TestParameters.ShowEventsAfterTest == 1) {
+            d_.AnalyseCurrentTrace();
+        }
+        SelectTrace(next);
+        if (engine.RunTestAcquisition(0) != 1) {
+            Fail(kStartFailed);
+            return;
+        }
+        RefreshViews();
+        return;
+    }
+    case kStepLight:
+        LogDeviceError(engine.PrePulseLevel);
+        Fail(kBoardError);
+        return;
+    default:
+        Fail(kStageFailed);
+        return;
+    }
+}
+
+void TestTicks::OnStepTick() {
+    if (TestRunning != 1 || !d_.Acquisition) {
+        return;
+    }
+    switch (TestParameters.MeasureMode) {
+    case kModeAutomatic:
+        StepAutomatic();
+        break;
+    case kModeRealTime:
+        StepRealTime();
+        break;
+    case kModeAverage:
+        StepAveraged();
+        break;
+    default:
+        break;
+    }
+}
+
+void TestTicks::OnAutoStageTick() {
+    if (d_.AutoStage > kAutoLastStage || !d_.Acquisition) {
+        return;
+    }
+    const int32_t next = AutoTestStep(*d_.Acquisition, d_.AutoStage);
+    if (d_.AutoStage == kNoAutoStage) {
+        return; // stopped while the stage ran: its result is dropped
+    }
+    d_.AutoStage = static_cast<uint16_t>(next);
+    switch (next) {
+    case kAutoStageEnd:
+        d_.AnalyseCurrentTrace();
+        d_.AnalysisValid = 1;
+        TestProgress = AutoFinishedProgress(TestParameters.TraceCount);
+        RefreshViews();
+        d_.TestStarted = 1;
+        TestRunning = 1;
+        return;
+    case kAutoLightInFibre:
+        LogDeviceError(d_.Acquisition->PrePulseLevel);
+        Fail(kBoardError);
+        return;
+    case kAutoNoResult:
+        Fail(kStageFailed);
+        return;
+    default:
+        break;
+    }
+    if (next > kAutoLastStage) {
+        Fail(kStageFailed);
+        return;
+    }
+    TestProgress = AutoStageProgress(next, TestParameters.TraceCount);
+    if (NetworkVariant()) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Step=%d, Rg=%d", next, TestParameters.RangeIndex);
+        d_.StaticControl(kIdTitleBar)->SetWindowText(title);
+    }
+}
+
+// The automatic test's preparation: first the dark check, then the first acquisition.
+void TestTicks::OnFibreCheckTick() {
+    if (!d_.Acquisition) {
+        d_.KillTimer(kFibreCheckTimer);
+        return;
+    }
+    AcquisitionEngine& engine = *d_.Acquisition;
+    if (d_.AutoPrepPhase == 0) {
+        const uint32_t level = engine.RunSingleTest();
+        TestProgress = 10;
+        if (level == kDarkCircuitryFailed) {
+            Fail(kStartFailed);
+        } else if (level < kBoardErrorFrom) {
+            d_.Invalidate(false);
+            d_.AutoPrepPhase = 1;
+            d_.SetTimer(kFibreCheckTimer, kFibreCheckNextMs);
+        } else {
+            LogDeviceError(static_cast<int32_t>(level));
+            Fail(kBoardError);
+        }
+        return;
+    }
+    d_.KillTimer(kFibreCheckTimer);
+    if (engine.RunTestAcquisition(0) != 1) {
+        Fail(kStartFailed);
+        return;
+    }
+    TestProgress = 20;
+    TestRunning = 1;
+    d_.Progress().ShowWindow(ui::SW_SHOW);
+    d_.ShowTestingCaption(1);
+}
+
+} // namespace
+
+void MainDialog::OnTimer(ui::UINT_PTR id) {
+    const bool testTick = id == kStepTimer || id == kAutoStageTimer || id == kFibreCheckTimer;
+    if (testTick) {
+        // A tick inside another (a box's loop runs while a step waits for it) or under any
+        // modal box does nothing; the test goes on with the next tick after it.
+        if (TestTickRunning != 0 || !IsWindowEnabled() || Prompt != nullptr || Keypad != nullptr ||
+            CalibrationEntry != nullptr || ShutdownNotice != nullptr) {
+            return;
+        }
+        TestTickRunning = 1;
+        TestTicks ticks(*this);
+        if (id == kStepTimer) {
+            ticks.OnStepTick();
+        } else if (id == kAutoStageTimer) {
+            ticks.OnAutoStageTick();
+        } else {
+            ticks.OnFibreCheckTick();
+        }
+        TestTickRunning = 0;
+        return;
+    }
+    switch (id) {
+    case kCameraTimer:
+        if (CameraRunning == 1 && !IsProcessRunning(kCameraProgram)) {
+            CameraRunning = 0;
+        }
+        break;
+    case kSecondTimer: {
+        IdleState idle;
+        idle.testIdle = TestRunning == 0 && TestProgress == -1;
+        idle.outputsOff =
+            LightSourceOn == 0 && VflMode == 0 && SourceOn == std::array<uint8_t, 4>{};
+        idle.cameraRunning = CameraRunning == 1;
+        idle.networkVariant = ProductVariant == kNetworkVariant;
+        idle.backlightOffTime = BacklightOffTime;
+        idle.autoPowerOffTime = AutoPowerOffTime;
+        idle.idleCounter = IdleCounter;
+        idle.dimmed = BacklightDimmed != 0;
+        const IdleAction action = IdleTick(idle);
+        IdleCounter = action.idleCounter;
+        if (action.dim && Acquisition) {
+            BacklightDimmed = 1;
+            Acquisition->SetBacklightLevel(kLowestBacklight);
+        }
+        if (action.powerOff) {
+            API_GPIO_Output(kPowerOffLine, 1);
+        }
+        if (ProductVariant != kNetworkVariant) {
+            StaticControl(kIdClock)->SetWindowText(ClockText(ce::GetLocalTime()));
+        }
+        if (HardwareOpen != 0 && Acquisition) {
+            const uint8_t charger = Acquisition->ReadGpioInput2();
+            LastBatteryAdc = Acquisition->ReadBatteryAdc();
+            ShowBatteryLevel(charger, LastBatteryAdc);
+        }
+        ui::Static* saveCaption = StaticControl(kIdStatusText);
+        if (saveCaption->HasVisibleStyle()) {
+            if (++SaveCaptionTicks >= 2) {
+                saveCaption->ShowWindow(ui::SW_HIDE);
+                saveCaption->SetWindowText("");
+                SaveCaptionTicks = 0;
+            }
+        } else {
+            SaveCaptionTicks = 0;
+        }
+        break;
+    }
+    case kResetButtonTimer: {
+        uint8_t line = 1; // released, unless the read says otherwise
+        API_GPIO_Input(kResetButtonLine, &line);
+        const ResetButtonAction action = ResetButtonTick(ResetButtonTicks, line);
+        ResetButtonTicks = action.ticks;
+        if (action.reset) {
+            KillTimer(kResetButtonTimer);
+            StoreFactoryNetworkSettings();
+            Server.Stop();
+            RemoteServerRunning = 0;
+            API_WDT_SetTimeOut(kRestartTimeoutCode);
+            API_WDT_Enable();
+        }
+        break;
+    }
+    case kPowerSwitchTimerId: {
+        const ShutdownAction action = ShutdownTick(ShutdownPending, ShutdownSeconds);
+        ShutdownSeconds = action.seconds;
+        if (action.powerOff) {
+            KillTimer(kPowerSwitchTimerId);
+            std::shared_ptr<ce::Event> off =
+                PowerOffEvent ? PowerOffEvent : ce::Event::Open(kPowerOffEventName);
+            if (off) {
+                off->Set();
+            }
+            API_GPIO_Output(kPowerOffLine, 1);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    ui::Dialog::OnTimer(id);
+}
+
+int MainDialog::NextWavelengthOrFinish() {
+    return TestTicks(*this).NextWavelengthOrFinish();
+}
+
+void MainDialog::FetchRealTimeFrame() {
+    const TestParameterSet& p = TestParameters;
+    if (!Acquisition || p.EngineeringMode != 0 || p.RangeIndex < 8 || p.PulseIndex < 11) {
+        return;
+    }
+    // The frame for the remote client is the slot after the first far-end stage; the remote
+    // link takes it from there when it sends.
+    if (RealTimeCheck(*Acquisition) == 2 && RealTimeAcquire(*Acquisition) == 2) {
+        RealTimeAdjust(*Acquisition);
+    }
+}
+
+void MainDialog::ShowBatteryLevel(uint8_t charger, uint16_t millivolts) {
+    const bool full = Acquisition && Acquisition->ReadGpioInput5() == 1;
+    const BatteryIcon icon = BatteryIconA.Update(charger, millivolts, full);
+    StaticControl(kIdChargerPlug)->ShowWindow(icon.plug ? ui::SW_SHOW : ui::SW_HIDE);
+    for (int level = 0; level <= 4; ++level) {
+        StaticControl(kIdBatteryEmpty + level)
+            ->ShowWindow(level == icon.level ? ui::SW_SHOW : ui::SW_HIDE);
+    }
+}
+
+void MainDialog::ShowBatteryLevelAlt(uint8_t charger, uint16_t millivolts) {
+    const BatteryIcon icon = BatteryIconB.Update(charger, millivolts);
+    StaticControl(kIdChargerPlug)->ShowWindow(icon.plug ? ui::SW_SHOW : ui::SW_HIDE);
+    for (int level = 0; level <= 4; ++level) {
+        StaticControl(kIdBatteryEmpty + level)
+            ->ShowWindow(level == icon.level ? ui::SW_SHOW : ui::SW_HIDE);
+    }
+}
