@@ -496,16 +496,16 @@ int FirstPointBelow(const TraceSlot& slot, int first, int level) {
     return kFallScanEnd;
 }
 
-// The wide pulse at full gain joined behind the near-end trace kept in SavedTrace2, or the
-// near-end trace alone when the wide one shows nothing after its plateau.
-int32_t StageWideBehindNearEnd(AcquisitionEngine& engine) {
+// The wide pulse at full gain joined behind the near-end trace the slot holds, or the near-end
+// trace alone when the wide one shows nothing after its plateau.
+Taken WideBehindNearEnd(AcquisitionEngine& engine) {
     TraceSlot& slot = CurrentSlot();
     engine.SavedTrace2 = slot;
     const TestParameterSet& p = TestParameters;
     const Taken taken =
         Measure(engine, p.RangeIndex, p.PulseIndex, 0, p.AutoAverageCount, kFlagFinal);
     if (taken != Taken::Ok) {
-        return EndCodeOf(taken);
+        return taken;
     }
     const int plateau = SlotWindowMean(slot, kPlateauFirst, kPlateauCount);
     const int fall =
@@ -517,7 +517,12 @@ int32_t StageWideBehindNearEnd(AcquisitionEngine& engine) {
         slot = engine.SavedTrace2;
         TestParameters.PulseIndex = kNearEndSplicePulse;
     }
-    return kAutoStageEnd;
+    return Taken::Ok;
+}
+
+int32_t StageWideBehindNearEnd(AcquisitionEngine& engine) {
+    const Taken taken = WideBehindNearEnd(engine);
+    return taken == Taken::Ok ? kAutoStageEnd : EndCodeOf(taken);
 }
 
 } // namespace
@@ -609,6 +614,29 @@ bool LaterLongRange(AcquisitionEngine& engine) {
     return true;
 }
 
+// The trace at `pulse` with the current gain, one attenuation step more each time its near end
+// clips. False when the board did not signal.
+bool MeasureUnclipped(AcquisitionEngine& engine, uint16_t pulse) {
+    const TestParameterSet& p = TestParameters;
+    do {
+        if (Measure(engine, p.RangeIndex, pulse, p.AttenuationIndex, p.AutoAverageCount,
+                    kFlagFinal) == Taken::Failed) {
+            return false;
+        }
+    } while (StepGainDownIfClipped(pulse));
+    return true;
+}
+
+// Range 7 with a wide pulse: as for the first wavelength, the 1000 ns near end with the wide
+// pulse at full gain behind it.
+bool LaterSpliced(AcquisitionEngine& engine) {
+    const uint16_t widePulse = TestParameters.PulseIndex;
+    TestParameters.AttenuationIndex = LaterNearGain();
+    const bool nearEnd = MeasureUnclipped(engine, kNearEndSplicePulse);
+    TestParameters.PulseIndex = widePulse;
+    return nearEnd && WideBehindNearEnd(engine) != Taken::Failed;
+}
+
 } // namespace
 
 bool AutoTestLongRange(AcquisitionEngine& engine) {
@@ -616,14 +644,8 @@ bool AutoTestLongRange(AcquisitionEngine& engine) {
     if (TestParameters.RangeIndex > 7) {
         return LaterLongRange(engine);
     }
-    const TestParameterSet& p = TestParameters;
-    for (;;) {
-        if (Measure(engine, p.RangeIndex, p.PulseIndex, p.AttenuationIndex, p.AutoAverageCount,
-                    kFlagFinal) == Taken::Failed) {
-            return false;
-        }
-        if (!StepGainDownIfClipped(p.PulseIndex)) {
-            return true;
-        }
+    if (NeedsNearEndSplice()) {
+        return LaterSpliced(engine);
     }
+    return MeasureUnclipped(engine, TestParameters.PulseIndex);
 }

@@ -389,102 +389,133 @@ void TestTicks::OnFibreCheckTick() {
 
 } // namespace
 
-void MainDialog::OnTimer(ui::UINT_PTR id) {
-    const bool testTick = id == kStepTimer || id == kAutoStageTimer || id == kFibreCheckTimer;
-    if (testTick) {
-        // A tick inside another (a box's loop runs while a step waits for it) or under any
-        // modal box does nothing; the test goes on with the next tick after it.
-        if (TestTickRunning != 0 || !IsWindowEnabled() || Prompt != nullptr || Keypad != nullptr ||
-            CalibrationEntry != nullptr || ShutdownNotice != nullptr) {
-            return;
-        }
-        TestTickRunning = 1;
-        TestTicks ticks(*this);
-        if (id == kStepTimer) {
-            ticks.OnStepTick();
-        } else if (id == kAutoStageTimer) {
-            ticks.OnAutoStageTick();
-        } else {
-            ticks.OnFibreCheckTick();
-        }
-        TestTickRunning = 0;
+namespace {
+
+void OnCameraTick(MainDialog& d) {
+    if (d.CameraRunning == 1 && !IsProcessRunning(kCameraProgram)) {
+        d.CameraRunning = 0;
+    }
+}
+
+void OnIdleSecond(MainDialog& d) {
+    IdleState idle;
+    idle.testIdle = TestRunning == 0 && TestProgress == -1;
+    idle.outputsOff =
+        LightSourceOn == 0 && d.VflMode == 0 && d.SourceOn == std::array<uint8_t, 4>{};
+    idle.cameraRunning = d.CameraRunning == 1;
+    idle.networkVariant = NetworkVariant();
+    idle.backlightOffTime = BacklightOffTime;
+    idle.autoPowerOffTime = AutoPowerOffTime;
+    idle.idleCounter = IdleCounter;
+    idle.dimmed = BacklightDimmed != 0;
+    const IdleAction action = IdleTick(idle);
+    IdleCounter = action.idleCounter;
+    if (action.dim && d.Acquisition) {
+        BacklightDimmed = 1;
+        d.Acquisition->SetBacklightLevel(kLowestBacklight);
+    }
+    if (action.powerOff) {
+        API_GPIO_Output(kPowerOffLine, 1);
+    }
+}
+
+// The save-file caption goes on its second tick.
+void OnSaveCaptionSecond(MainDialog& d) {
+    ui::Static* caption = d.StaticControl(kIdStatusText);
+    if (!caption->HasVisibleStyle()) {
+        d.SaveCaptionTicks = 0;
         return;
     }
+    if (++d.SaveCaptionTicks >= 2) {
+        caption->ShowWindow(ui::SW_HIDE);
+        caption->SetWindowText("");
+        d.SaveCaptionTicks = 0;
+    }
+}
+
+void OnSecondTick(MainDialog& d) {
+    OnIdleSecond(d);
+    if (!NetworkVariant()) {
+        d.StaticControl(kIdClock)->SetWindowText(ClockText(ce::GetLocalTime()));
+    }
+    if (HardwareOpen != 0 && d.Acquisition) {
+        const uint8_t charger = d.Acquisition->ReadGpioInput2();
+        LastBatteryAdc = d.Acquisition->ReadBatteryAdc();
+        d.ShowBatteryLevel(charger, LastBatteryAdc);
+    }
+    OnSaveCaptionSecond(d);
+}
+
+void OnResetButtonTick(MainDialog& d) {
+    uint8_t line = 1; // released, unless the read says otherwise
+    API_GPIO_Input(kResetButtonLine, &line);
+    const ResetButtonAction action = ResetButtonTick(d.ResetButtonTicks, line);
+    d.ResetButtonTicks = action.ticks;
+    if (!action.reset) {
+        return;
+    }
+    d.KillTimer(kResetButtonTimer);
+    StoreFactoryNetworkSettings();
+    d.Server.Stop();
+    RemoteServerRunning = 0;
+    API_WDT_SetTimeOut(kRestartTimeoutCode);
+    API_WDT_Enable();
+}
+
+void OnPowerSwitchTick(MainDialog& d) {
+    const ShutdownAction action = ShutdownTick(d.ShutdownPending, d.ShutdownSeconds);
+    d.ShutdownSeconds = action.seconds;
+    if (!action.powerOff) {
+        return;
+    }
+    d.KillTimer(kPowerSwitchTimerId);
+    std::shared_ptr<ce::Event> off =
+        d.PowerOffEvent ? d.PowerOffEvent : ce::Event::Open(kPowerOffEventName);
+    if (off) {
+        off->Set();
+    }
+    API_GPIO_Output(kPowerOffLine, 1);
+}
+
+bool ModalBoxOpen(const MainDialog& d) {
+    return !d.IsWindowEnabled() || d.Prompt != nullptr || d.Keypad != nullptr ||
+           d.CalibrationEntry != nullptr || d.ShutdownNotice != nullptr;
+}
+
+} // namespace
+
+void MainDialog::OnTimer(ui::UINT_PTR id) {
     switch (id) {
+    case kStepTimer:
+    case kAutoStageTimer:
+    case kFibreCheckTimer:
+        // A tick inside another (a box's loop runs while a step waits for its answer) or under
+        // any modal box does nothing; the test goes on with the next tick after it.
+        if (TestTickRunning == 0 && !ModalBoxOpen(*this)) {
+            TestTickRunning = 1;
+            TestTicks ticks(*this);
+            if (id == kStepTimer) {
+                ticks.OnStepTick();
+            } else if (id == kAutoStageTimer) {
+                ticks.OnAutoStageTick();
+            } else {
+                ticks.OnFibreCheckTick();
+            }
+            TestTickRunning = 0;
+        }
+        break;
     case kCameraTimer:
-        if (CameraRunning == 1 && !IsProcessRunning(kCameraProgram)) {
-            CameraRunning = 0;
-        }
+        OnCameraTick(*this);
         break;
-    case kSecondTimer: {
-        IdleState idle;
-        idle.testIdle = TestRunning == 0 && TestProgress == -1;
-        idle.outputsOff =
-            LightSourceOn == 0 && VflMode == 0 && SourceOn == std::array<uint8_t, 4>{};
-        idle.cameraRunning = CameraRunning == 1;
-        idle.networkVariant = ProductVariant == kNetworkVariant;
-        idle.backlightOffTime = BacklightOffTime;
-        idle.autoPowerOffTime = AutoPowerOffTime;
-        idle.idleCounter = IdleCounter;
-        idle.dimmed = BacklightDimmed != 0;
-        const IdleAction action = IdleTick(idle);
-        IdleCounter = action.idleCounter;
-        if (action.dim && Acquisition) {
-            BacklightDimmed = 1;
-            Acquisition->SetBacklightLevel(kLowestBacklight);
-        }
-        if (action.powerOff) {
-            API_GPIO_Output(kPowerOffLine, 1);
-        }
-        if (ProductVariant != kNetworkVariant) {
-            StaticControl(kIdClock)->SetWindowText(ClockText(ce::GetLocalTime()));
-        }
-        if (HardwareOpen != 0 && Acquisition) {
-            const uint8_t charger = Acquisition->ReadGpioInput2();
-            LastBatteryAdc = Acquisition->ReadBatteryAdc();
-            ShowBatteryLevel(charger, LastBatteryAdc);
-        }
-        ui::Static* saveCaption = StaticControl(kIdStatusText);
-        if (saveCaption->HasVisibleStyle()) {
-            if (++SaveCaptionTicks >= 2) {
-                saveCaption->ShowWindow(ui::SW_HIDE);
-                saveCaption->SetWindowText("");
-                SaveCaptionTicks = 0;
-            }
-        } else {
-            SaveCaptionTicks = 0;
-        }
+    case kSecondTimer:
+        OnSecondTick(*this);
         break;
-    }
-    case kResetButtonTimer: {
-        uint8_t line = 1; // released, unless the read says otherwise
-        API_GPIO_Input(kResetButtonLine, &line);
-        const ResetButtonAction action = ResetButtonTick(ResetButtonTicks, line);
-        ResetButtonTicks = action.ticks;
-        if (action.reset) {
-            KillTimer(kResetButtonTimer);
-            StoreFactoryNetworkSettings();
-            Server.Stop();
-            RemoteServerRunning = 0;
-            API_WDT_SetTimeOut(kRestartTimeoutCode);
-            API_WDT_Enable();
-        }
+    case kResetButtonTimer:
+        OnResetButtonTick(*this);
         break;
-    }
-    case kPowerSwitchTimerId: {
-        const ShutdownAction action = ShutdownTick(ShutdownPending, ShutdownSeconds);
-        ShutdownSeconds = action.seconds;
-        if (action.powerOff) {
-            KillTimer(kPowerSwitchTimerId);
-            std::shared_ptr<ce::Event> off =
-                PowerOffEvent ? PowerOffEvent : ce::Event::Open(kPowerOffEventName);
-            if (off) {
-                off->Set();
-            }
-            API_GPIO_Output(kPowerOffLine, 1);
-        }
+    case kPowerSwitchTimerId:
+        OnPowerSwitchTick(*this);
         break;
-    }
     default:
         break;
     }

@@ -281,24 +281,34 @@ TEST(AutoTest, ABoardFailingMidwayEndsWithoutAResult) {
 TEST(AutoTest, LaterWavelengthsAreMeasuredAtTheChosenRange) {
     dev::FibreLink longHaul;
     longHaul.Fibre(20000).Splice(0.1).Fibre(25000).End(-14);
-    const std::vector<NamedLink> links = {
-        {"20 km", dev::DefaultFibreLink(), 0},
-        {"45 km", longHaul, 0},
-        {"3 km", fixtures::ConnectorAndEnd(1000, 0.4, -50, 3000), 0}};
-    for (const NamedLink& n : links) {
-        SCOPED_TRACE(n.name);
-        AcquisitionHarness h(n.link);
+    // Lossy at 1310 nm: range 7 with a wide pulse behind a 1000 ns near end.
+    dev::FibreLink lossy;
+    lossy.Fibre(13000).Splice(0.15).Fibre(13000).Connector(0.65, -52).Fibre(14000).AngledEnd();
+    struct Case {
+        std::string name;
+        dev::FibreLink link;
+        bool splicedAtRange7;
+    };
+    const std::vector<Case> cases = {
+        {"20 km", dev::DefaultFibreLink(), false},
+        {"45 km", longHaul, false},
+        {"40 km lossy", lossy, true},
+        {"3 km", fixtures::ConnectorAndEnd(1000, 0.4, -50, 3000), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcquisitionHarness h(c.link);
         StartAutomatic(0);
         TestParameters.WavelengthMask = 0b11;
         ASSERT_EQ(RunStages(*h.engine).code, kAutoStageEnd);
         const uint16_t range = TestParameters.RangeIndex;
+        EXPECT_EQ(range == 7 && TestParameters.PulseIndex >= kFirstSplicedPulse, c.splicedAtRange7);
 
         CurrentTrace = 1;
         TestParameters.WavelengthCode = ModuleWavelengths[1];
         ASSERT_TRUE(AutoTestLongRange(*h.engine));
         EXPECT_EQ(TestParameters.RangeIndex, range);
         EXPECT_DOUBLE_EQ(MetresPerSample, MetresPerPoint());
-        ExpectEndFound(AnalysedEventMetres(1), n.link.LengthM());
+        ExpectEndFound(AnalysedEventMetres(1), c.link.LengthM());
     }
 }
 
