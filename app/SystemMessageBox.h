@@ -7,8 +7,9 @@ namespace ui {
 class Window;
 }
 
-// The platform's own message box, for the few start-up failures reported before the
-// instrument's message box can be used (interrupt not available, language file missing).
+// The platform's own message box: the start-up failures reported before the instrument's
+// message box can be used (interrupt not available, language file missing) and the trace
+// views' plain guard messages ("xz<1 error", ...), which are not numbered instrument messages.
 // `flags` takes the platform's values; only the stop icon is drawn differently.
 inline constexpr uint32_t kMessageBoxOk = 0x00;
 inline constexpr uint32_t kMessageBoxIconStop = 0x10;

@@ -1,5 +1,5 @@
-#include "app/Artwork.h"
 #include "app/InstrumentApp.h"
+#include "app/InstrumentArtwork.h"
 #include "app/ProgramOptions.h"
 #include "platform/ce/Paths.h"
 #include "platform/device/DevApi.h"
@@ -8,7 +8,6 @@
 #include "platform/gfx/Resources.h"
 #include "platform/net/Adapter.h"
 #include "platform/ui/MessageLoop.h"
-#include "views/ViewArtwork.h"
 
 #include <atomic>
 #include <cstdio>
@@ -70,9 +69,7 @@ int main(int argc, char** argv) {
     dev::BootDrivers(options.board.missingEvents);
     HookBoardEnd();
     HookSwitches();
-    RegisterShellArtwork();
-    RegisterViewArtwork();
-    gfx::Resources::Instance().LoadFromAssets();
+    RegisterInstrumentArtwork();
 
     display::FrontEndOptions frontEnd;
     frontEnd.headless = options.headless;

@@ -2,8 +2,9 @@
 
 #include "acquisition/BoardRegisters.h"
 #include "acquisition/InterruptThread.h"
-#include "app/Artwork.h"
 #include "app/Globals.h"
+#include "app/Artwork.h"
+#include "app/InstrumentArtwork.h"
 #include "app/MainDialog.h"
 #include "app/ScreenCodes.h"
 #include "platform/ce/File.h"
@@ -36,7 +37,7 @@ protected:
         ASSERT_TRUE(ce::SetDataRoot(data_.path()));
         ResetGlobals();
         ce::ClearProcessLog();
-        RegisterShellArtwork();
+        RegisterInstrumentArtwork();
     }
 
     void TearDown() override {

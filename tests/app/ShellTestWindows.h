@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/Artwork.h"
 #include "app/Globals.h"
+#include "app/Artwork.h"
+#include "app/InstrumentArtwork.h"
 #include "app/ModeMenuDialog.h"
 #include "app/PromptDialog.h"
 #include "platform/gfx/Resources.h"
@@ -81,7 +82,7 @@ protected:
 class ShellGlobalsGuard {
 public:
     ShellGlobalsGuard() {
-        static const bool registered = (RegisterShellArtwork(), true);
+        static const bool registered = (RegisterInstrumentArtwork(), true);
         (void)registered;
         Reset();
     }
