@@ -59,7 +59,7 @@ uint16_t MultimodeAttenuation() {
     return FirstSlotOn3202() ? 4 : 2;
 }
 
-// The three ways a step takes its cycle. False when the board did not signal.
+// The three ways a step takes its cycle.
 enum class StepKind { LongRange, Multimode, Normal };
 
 StepKind KindOfStep() {
@@ -72,6 +72,41 @@ StepKind KindOfStep() {
     return MultimodeWidePulse() ? StepKind::Multimode : StepKind::Normal;
 }
 
+// Failed: the board did not signal.
+enum class CycleTaken { Failed, NearEndLeft, Complete };
+
+// The step's cycle in the way its kind needs, with the near-end work after it. With
+// `nearEndLeft` the long-range near end is left to the caller's later stages.
+CycleTaken TakeStepCycle(AcquisitionEngine& engine, CycleMode mode, bool nearEndLeft) {
+    switch (KindOfStep()) {
+    case StepKind::LongRange:
+        if (!CycleWithPulse(engine, mode, kLongRangeCyclePulse, LongRangeAttenuation())) {
+            return CycleTaken::Failed;
+        }
+        if (nearEndLeft) {
+            return CycleTaken::NearEndLeft;
+        }
+        if (engine.LongRangeNearEnd != nullptr) {
+            engine.LongRangeNearEnd(engine, mode);
+        }
+        break;
+    case StepKind::Multimode:
+        if (!CycleWithPulse(engine, mode, kMultimodeCyclePulse, MultimodeAttenuation())) {
+            return CycleTaken::Failed;
+        }
+        MultimodeNearEnd(engine, mode);
+        break;
+    case StepKind::Normal:
+        if (!RunCycle(engine, mode, 0)) {
+            return CycleTaken::Failed;
+        }
+        if (!Engineering()) {
+            SpliceNearEnd(engine, mode);
+        }
+        break;
+    }
+    return CycleTaken::Complete;
+}
 } // namespace
 
 bool RunCycle(AcquisitionEngine& engine, CycleMode mode, int set) {
@@ -109,33 +144,10 @@ int32_t PrePulseLevel(AcquisitionEngine& engine) {
 }
 
 uint16_t AveragedTestStep(AcquisitionEngine& engine) {
-    constexpr CycleMode kMode = CycleMode::Averaged;
-    switch (KindOfStep()) {
-    case StepKind::LongRange:
-        if (!CycleWithPulse(engine, kMode, kLongRangeCyclePulse, LongRangeAttenuation())) {
-            return kStepAbort;
-        }
-        if (ProductVariant == 1) {
-            return kStepContinue; // the frame fetch runs the long-range stages in parts
-        }
-        if (engine.LongRangeNearEnd != nullptr) {
-            engine.LongRangeNearEnd(engine, kMode);
-        }
-        break;
-    case StepKind::Multimode:
-        if (!CycleWithPulse(engine, kMode, kMultimodeCyclePulse, MultimodeAttenuation())) {
-            return kStepAbort;
-        }
-        MultimodeNearEnd(engine, kMode);
-        break;
-    case StepKind::Normal:
-        if (!RunCycle(engine, kMode, 0)) {
-            return kStepAbort;
-        }
-        if (!Engineering()) {
-            SpliceNearEnd(engine, kMode);
-        }
-        break;
+    // On variant 1 the frame fetch runs the long-range stages in parts.
+    const CycleTaken taken = TakeStepCycle(engine, CycleMode::Averaged, ProductVariant == 1);
+    if (taken != CycleTaken::Complete) {
+        return taken == CycleTaken::Failed ? kStepAbort : kStepContinue;
     }
     if (!Engineering()) {
         engine.PrePulseLevel = PrePulseLevel(engine);
@@ -148,30 +160,8 @@ uint16_t AveragedTestStep(AcquisitionEngine& engine) {
 }
 
 uint16_t InterleavedTestStep(AcquisitionEngine& engine) {
-    constexpr CycleMode kMode = CycleMode::Interleaved;
-    switch (KindOfStep()) {
-    case StepKind::LongRange:
-        if (!CycleWithPulse(engine, kMode, kLongRangeCyclePulse, LongRangeAttenuation())) {
-            return kStepAbort;
-        }
-        if (engine.LongRangeNearEnd != nullptr) {
-            engine.LongRangeNearEnd(engine, kMode);
-        }
-        break;
-    case StepKind::Multimode:
-        if (!CycleWithPulse(engine, kMode, kMultimodeCyclePulse, MultimodeAttenuation())) {
-            return kStepAbort;
-        }
-        MultimodeNearEnd(engine, kMode);
-        break;
-    case StepKind::Normal:
-        if (!RunCycle(engine, kMode, 0)) {
-            return kStepAbort;
-        }
-        if (!Engineering()) {
-            SpliceNearEnd(engine, kMode);
-        }
-        break;
+    if (TakeStepCycle(engine, CycleMode::Interleaved, false) == CycleTaken::Failed) {
+        return kStepAbort;
     }
     if (Engineering()) {
         return kStepContinue;
