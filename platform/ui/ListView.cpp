@@ -314,31 +314,19 @@ int ListView::HitTest(Point p) const {
 }
 
 DWORD ListView::SetExtendedStyle(DWORD exStyle) {
-    DWORD old = listExStyle_;
-    listExStyle_ = exStyle;
-    Invalidate(false);
-    return old;
+    return ReplaceAndRepaint(listExStyle_, exStyle);
 }
 
 COLORREF ListView::SetTextColor(COLORREF c) {
-    COLORREF old = text_;
-    text_ = c;
-    Invalidate(false);
-    return old;
+    return ReplaceAndRepaint(text_, c);
 }
 
 COLORREF ListView::SetBkColor(COLORREF c) {
-    COLORREF old = bk_;
-    bk_ = c;
-    Invalidate(false);
-    return old;
+    return ReplaceAndRepaint(bk_, c);
 }
 
 COLORREF ListView::SetTextBkColor(COLORREF c) {
-    COLORREF old = textBk_;
-    textBk_ = c;
-    Invalidate(false);
-    return old;
+    return ReplaceAndRepaint(textBk_, c);
 }
 
 void ListView::SelectOnly(int item) {

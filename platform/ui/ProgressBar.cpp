@@ -7,16 +7,20 @@ namespace {
 constexpr int kBlockGap = 2;
 } // namespace
 
+int ProgressBar::Clamped(int pos) const {
+    return std::clamp(pos, std::min(lower_, upper_), std::max(lower_, upper_));
+}
+
 void ProgressBar::SetRange(int lower, int upper) {
     lower_ = lower;
     upper_ = upper;
-    pos_ = std::clamp(pos_, std::min(lower_, upper_), std::max(lower_, upper_));
+    pos_ = Clamped(pos_);
     Invalidate(false);
 }
 
 int ProgressBar::SetPos(int pos) {
     int old = pos_;
-    pos_ = std::clamp(pos, std::min(lower_, upper_), std::max(lower_, upper_));
+    pos_ = Clamped(pos);
     if (pos_ != old)
         Invalidate(false);
     return old;
@@ -39,17 +43,11 @@ int ProgressBar::StepIt() {
 }
 
 COLORREF ProgressBar::SetBarColor(COLORREF colour) {
-    COLORREF old = bar_;
-    bar_ = colour;
-    Invalidate(false);
-    return old;
+    return ReplaceAndRepaint(bar_, colour);
 }
 
 COLORREF ProgressBar::SetBkColor(COLORREF colour) {
-    COLORREF old = bk_;
-    bk_ = colour;
-    Invalidate(false);
-    return old;
+    return ReplaceAndRepaint(bk_, colour);
 }
 
 void ProgressBar::OnPaint() {

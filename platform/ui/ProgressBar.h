@@ -27,6 +27,9 @@ protected:
     bool OnEraseBkgnd(gfx::DC*) override { return true; }
 
 private:
+    // The position kept inside the range, whichever way round its ends are.
+    int Clamped(int pos) const;
+
     int lower_ = 0;
     int upper_ = 100;
     int pos_ = 0;

@@ -18,10 +18,7 @@ std::string NormaliseLineBreaks(std::string_view text) {
 }
 
 const gfx::Bitmap* Static::SetBitmap(const gfx::Bitmap* bitmap) {
-    const gfx::Bitmap* old = bitmap_;
-    bitmap_ = bitmap;
-    Invalidate(true);
-    return old;
+    return ReplaceAndRepaint(bitmap_, bitmap, true);
 }
 
 void Static::OnLButtonDown(UINT, Point) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -185,6 +186,15 @@ public:
     gfx::Brush CtlColorFromParent(gfx::DC* dc, UINT ctlColor);
 
 protected:
+    // The body of a control's look setter: the new value is stored and painted, the old one
+    // returned.
+    template <typename T>
+    T ReplaceAndRepaint(T& field, T value, bool erase = false) {
+        T old = std::exchange(field, value);
+        Invalidate(erase);
+        return old;
+    }
+
     // Handlers.
     virtual int OnCreate() { return 0; }
     virtual void OnDestroy() {}
