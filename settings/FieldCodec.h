@@ -32,10 +32,15 @@ public:
             bytes_.push_back(static_cast<uint8_t>(bits >> (8 * i)));
         }
     }
+    // An array of arrays goes out row after row.
     template <typename T, size_t N>
     void PutAll(const std::array<T, N>& values) {
         for (const T& v : values) {
-            Put(v);
+            if constexpr (std::is_arithmetic_v<T>) {
+                Put(v);
+            } else {
+                PutAll(v);
+            }
         }
     }
     template <size_t N>
@@ -83,7 +88,11 @@ public:
     template <typename T, size_t N>
     void GetAll(std::array<T, N>& values) {
         for (T& v : values) {
-            Get(v);
+            if constexpr (std::is_arithmetic_v<T>) {
+                Get(v);
+            } else {
+                GetAll(v);
+            }
         }
     }
     template <size_t N>

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -112,28 +113,28 @@ void LoadTable(const char* path, Table& table, Parse parse, Check check, Fill fi
     save();
 }
 
+// Every entry of a table of any depth.
 template <typename Table>
-void FillRows(Table& table, double v) {
-    for (auto& row : table) {
-        row.fill(v);
+void FillEntries(Table& table, double v) {
+    for (auto& entry : table) {
+        if constexpr (std::is_same_v<std::remove_reference_t<decltype(entry)>, double>) {
+            entry = v;
+        } else {
+            FillEntries(entry, v);
+        }
     }
 }
 
 void LoadCalibrationTables() {
     LoadTable(
         kLossTablePath, LossFactorTable, ParseLossTable, CheckLossTable,
-        [](auto& t) { FillRows(t, kNewLossFactor); }, SaveLossTable);
+        [](auto& t) { FillEntries(t, kNewLossFactor); }, SaveLossTable);
     LoadTable(
         kWholeLengthTablePath, WholeLengthTable, ParseWholeLengthTable, CheckWholeLengthTable,
-        [](auto& t) { FillRows(t, kNewWholeLength); }, SaveWholeLengthTable);
+        [](auto& t) { FillEntries(t, kNewWholeLength); }, SaveWholeLengthTable);
     LoadTable(
         kLengthTablePath, LengthCorrectionTable, ParseLengthTable, CheckLengthTable,
-        [](auto& t) {
-            for (auto& range : t) {
-                FillRows(range, kNewLengthCorrection);
-            }
-        },
-        SaveLengthTable);
+        [](auto& t) { FillEntries(t, kNewLengthCorrection); }, SaveLengthTable);
 }
 
 OpmCalibrationRecord OpmFromGlobals() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -176,25 +177,24 @@ void CheckManualRecord(ManualModeRecord& r) {
 template <typename Table>
 std::vector<uint8_t> SerializeRows(const Table& table) {
     FieldWriter w;
-    for (const auto& row : table) {
-        w.PutAll(row);
-    }
+    w.PutAll(table);
     return w.Take();
 }
 
 template <typename Table>
 void ParseRows(std::span<const uint8_t> bytes, Table& table) {
     FieldReader r(bytes);
-    for (auto& row : table) {
-        r.GetAll(row);
-    }
+    r.GetAll(table);
 }
 
+// Every number of a table of any depth.
 template <typename Table, typename Fn>
 void ForEachEntry(Table& table, Fn fn) {
-    for (auto& row : table) {
-        for (auto& v : row) {
-            fn(v);
+    for (auto& entry : table) {
+        if constexpr (std::is_arithmetic_v<std::remove_reference_t<decltype(entry)>>) {
+            fn(entry);
+        } else {
+            ForEachEntry(entry, fn);
         }
     }
 }
@@ -390,26 +390,13 @@ void CheckWholeLengthTable(WholeLengthTableType& t) {
 }
 
 std::vector<uint8_t> SerializeLengthTable(const LengthCorrectionTableType& t) {
-    FieldWriter w;
-    for (const auto& range : t) {
-        for (const auto& row : range) {
-            w.PutAll(row);
-        }
-    }
-    return w.Take();
+    return SerializeRows(t);
 }
 void ParseLengthTable(std::span<const uint8_t> b, LengthCorrectionTableType& t) {
-    FieldReader r(b);
-    for (auto& range : t) {
-        for (auto& row : range) {
-            r.GetAll(row);
-        }
-    }
+    ParseRows(b, t);
 }
 void CheckLengthTable(LengthCorrectionTableType& t) {
-    for (auto& range : t) {
-        ForEachEntry(range, [](double& v) { KeepDouble(v, {0.0, 100.0}, 0.0); });
-    }
+    ForEachEntry(t, [](double& v) { KeepDouble(v, {0.0, 100.0}, 0.0); });
 }
 
 // ---- "Opm.cfg" ----
@@ -419,9 +406,7 @@ namespace {
 template <typename Io, typename Rec>
 void OpmFields(Io& io, Rec& o) {
     io.Nums(o.WholeAdjust);
-    for (auto& row : o.LevelAdjust) {
-        io.Nums(row);
-    }
+    io.Nums(o.LevelAdjust);
     io.Nums(o.Reference);
     io.Nums(o.ZeroOffset);
 }
@@ -442,16 +427,10 @@ void ParseOpmCalibration(std::span<const uint8_t> bytes, OpmCalibrationRecord& r
 void CheckOpmCalibration(OpmCalibrationRecord& o) {
     constexpr ValueRange adjust{-100.0, 100.0};
     constexpr ValueRange reference{-200.0, 200.0};
-    for (double& v : o.WholeAdjust) {
-        KeepDouble(v, adjust, 0.0);
-    }
+    ForEachEntry(o.WholeAdjust, [&](double& v) { KeepDouble(v, adjust, 0.0); });
     ForEachEntry(o.LevelAdjust, [&](double& v) { KeepDouble(v, adjust, 0.0); });
-    for (double& v : o.Reference) {
-        KeepDouble(v, reference, 0.0);
-    }
-    for (double& v : o.ZeroOffset) {
-        KeepDouble(v, reference, 0.0);
-    }
+    ForEachEntry(o.Reference, [&](double& v) { KeepDouble(v, reference, 0.0); });
+    ForEachEntry(o.ZeroOffset, [&](double& v) { KeepDouble(v, reference, 0.0); });
 }
 
 // ---- "ElseSet.cfg" ----
