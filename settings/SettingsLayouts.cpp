@@ -66,8 +66,20 @@ private:
     FieldReader r_;
 };
 
-template <typename Io, typename Rec>
-void ModuleFileFields(Io& io, Rec& m) {
+template <typename Rec, typename Fields>
+std::vector<uint8_t> WriteFields(const Rec& record, Fields fields) {
+    WriteIo io;
+    fields(io, record);
+    return io.Take();
+}
+
+template <typename Rec, typename Fields>
+void ReadFields(std::span<const uint8_t> bytes, Rec& record, Fields fields) {
+    ReadIo io(bytes);
+    fields(io, record);
+}
+
+constexpr auto ModuleFileFields = [](auto& io, auto& m) {
     io.Nums(m.BoardCalibration);
     io.Raw(m.SerialNumber);
     io.Num(m.ModelCode);
@@ -77,7 +89,7 @@ void ModuleFileFields(Io& io, Rec& m) {
     io.Num(m.ResourceLanguageIndex);
     io.Raw(m.Reserved8);
     io.Raw(m.Reserved9);
-}
+};
 
 template <typename Io, typename Rec>
 void ManualModeFields(Io& io, Rec& r) {
@@ -217,14 +229,11 @@ ModuleFileRecord DefaultModuleFileRecord() {
 }
 
 std::vector<uint8_t> SerializeModuleFile(const ModuleFileRecord& record) {
-    WriteIo io;
-    ModuleFileFields(io, record);
-    return io.Take();
+    return WriteFields(record, ModuleFileFields);
 }
 
 void ParseModuleFile(std::span<const uint8_t> bytes, ModuleFileRecord& record) {
-    ReadIo io(bytes.first(std::min(bytes.size(), kModuleFileSize)));
-    ModuleFileFields(io, record);
+    ReadFields(bytes.first(std::min(bytes.size(), kModuleFileSize)), record, ModuleFileFields);
 }
 
 void CheckModuleFile(ModuleFileRecord& record) {
@@ -403,25 +412,21 @@ void CheckLengthTable(LengthCorrectionTableType& t) {
 
 namespace {
 
-template <typename Io, typename Rec>
-void OpmFields(Io& io, Rec& o) {
+constexpr auto OpmFields = [](auto& io, auto& o) {
     io.Nums(o.WholeAdjust);
     io.Nums(o.LevelAdjust);
     io.Nums(o.Reference);
     io.Nums(o.ZeroOffset);
-}
+};
 
 } // namespace
 
 std::vector<uint8_t> SerializeOpmCalibration(const OpmCalibrationRecord& record) {
-    WriteIo io;
-    OpmFields(io, record);
-    return io.Take();
+    return WriteFields(record, OpmFields);
 }
 
 void ParseOpmCalibration(std::span<const uint8_t> bytes, OpmCalibrationRecord& record) {
-    ReadIo io(bytes);
-    OpmFields(io, record);
+    ReadFields(bytes, record, OpmFields);
 }
 
 void CheckOpmCalibration(OpmCalibrationRecord& o) {
@@ -455,24 +460,20 @@ uint16_t CheckBiasVoltageCode(uint16_t code) {
 
 namespace {
 
-template <typename Io, typename Rec>
-void AlarmFields(Io& io, Rec& a) {
+constexpr auto AlarmFields = [](auto& io, auto& a) {
     io.Num(a.Count);
     io.Nums(a.Levels);
     io.Nums(a.Times);
-}
+};
 
 } // namespace
 
 std::vector<uint8_t> SerializeAlarmInfo(const AlarmInfoRecord& record) {
-    WriteIo io;
-    AlarmFields(io, record);
-    return io.Take();
+    return WriteFields(record, AlarmFields);
 }
 
 void ParseAlarmInfo(std::span<const uint8_t> bytes, AlarmInfoRecord& record) {
-    ReadIo io(bytes);
-    AlarmFields(io, record);
+    ReadFields(bytes, record, AlarmFields);
 }
 
 void CheckAlarmInfo(AlarmInfoRecord& record) {
