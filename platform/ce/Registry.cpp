@@ -475,20 +475,12 @@ RegResult RegKey::QueryDword(std::string_view name, uint32_t* value) const {
 }
 
 RegResult RegKey::QueryString(std::string_view name, std::string* value, size_t maxBytes) const {
-    return WithKey(open_, path_, false, [&](Key& key) {
-        const Value* found = FindValue(key, name);
-        if (found == nullptr) {
-            return RegResult::NotFound;
-        }
-        if (found->type == RegType::Dword) {
-            return RegResult::WrongType;
-        }
-        if (Utf16Bytes(*found) > maxBytes) {
-            return RegResult::MoreData;
-        }
-        *value = found->strings.empty() ? std::string() : found->strings.front();
-        return RegResult::Ok;
-    });
+    std::vector<std::string> strings;
+    const RegResult result = QueryMultiString(name, &strings, maxBytes);
+    if (result == RegResult::Ok) {
+        *value = strings.empty() ? std::string() : strings.front();
+    }
+    return result;
 }
 
 RegResult RegKey::QueryMultiString(std::string_view name, std::vector<std::string>* values,
