@@ -11,6 +11,8 @@
 #include "app/PromptDialog.h"
 #include "app/TracePreview.h"
 #include "files/LoadedTraceRecord.h"
+#include "files/SorRecord.h"
+#include "files/TraceFileCommands.h"
 #include "platform/ce/Event.h"
 #include "platform/ce/Thread.h"
 #include "platform/gfx/Font.h"
@@ -280,10 +282,38 @@ public:
     // Enter on the test settings: 0 gives the focused row's items the focus.
     void NavigateSettingsDialog(int state);
 
-    // ---- Trace-file commands (MainDialogFiles.cpp) ----
+    // ---- Trace-file commands (MainDialogFiles.cpp, over files/TraceFileCommands.h) ----
+    // The save form's header fields into `TraceHeaderFields` (only while the form exists).
     void ReadSaveForm();
-    // Writes the result under `name`; false when it did not (the reason has been shown).
+    // Writes the result under `name` into storage 0 internal, 1 USB disk, 2 SD card, one file
+    // per trace; false when it did not (the reason has been shown). Every file type is ".sor".
     bool SaveTraceFile(const std::string& name, int storage, int fileType);
+    // The save after a finished test: named by time or by name per `AutoSaveMode`, internal.
+    void AutoSaveTrace();
+    // Reads the file (or the files of its multi-wavelength set) into `TraceRecord`,
+    // `LoadedRecord` and `LoadedFiles` without showing it: 0, or the message of the failure
+    // (11, 13), with nothing changed.
+    int LoadTraceFile(const std::string& path);
+    // names[0] the selected path: fills the others; the number of files of the set, 1..4, or
+    // 0 when the selected file cannot be read.
+    int LoadCompanionWavelength(std::array<std::string, 4>& names);
+    // Shows the last load: traces, test parameters, events, cursors, file names.
+    void ApplyLoadedTrace(int32_t fileKind);
+    // 1: the save-file caption with the saved name; anything else hides it.
+    void ShowSaveFileCaption(int show);
+    void OpenReadPage();
+    void OpenSavePage();
+    void OpenCopyPage();
+    void OpenDeletePage();
+    void ReadSelectedFile();
+    void DeleteSelectedFile();
+    void SelectPreviousFile();
+    void SelectNextFile();
+    void DeleteAllFiles();
+    // The one trace-file record, reused by every save and load.
+    SorRecord TraceRecord;
+    // Kind, count and names of the last load.
+    LoadedFileSet LoadedFiles;
 
     // ---- Key dispatch (MainDialogKeys.cpp, MainDialogKeyActions.cpp) ----
     uint16_t OkHoldCount = 0;       // repeats of a held OK key where holding it counts
@@ -320,9 +350,17 @@ private:
     void CloseMeterChoice();
     void ConfirmSaveForm(uint32_t code);
     void CloseSaveForm();
-    void ShowSaveFormMessage(uint32_t messageId);
+    int ShowSaveFormMessage(uint32_t messageId);
     void CloseFilePages();
     void ReturnToOtdrScreen();
+
+    // Trace-file commands (MainDialogFiles.cpp).
+    class FileHost;
+    void BindFileCommands();
+    void OpenFilePage(uint32_t otdrCode, uint32_t eventMapCode);
+    void ShowLoadedTraces();
+    void StepFileRow(int direction);
+    TraceSaveContext SaveContext() const;
 
     // Hardware left lit by a mode (MainDialogSwitches.cpp).
     void ParkPowerMeterFrontEnd();

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/MainDialog.h"
 #include "files/SaveFileDialog.h"
+#include "files/TraceStorage.h"
 #include "settings/InstrumentSettings.h"
 
 int MainDialog::ShowMessage(uint32_t messageId) {
@@ -33,7 +34,6 @@ int MainDialog::SaveFormInputStyle() const {
     return kSaveFormOwnKeyboard;
 }
 
-// No one-key save has happened before the trace-file commands exist.
 std::string MainDialog::FastSaveName() const {
-    return {};
+    return CurrentFileName;
 }

@@ -78,6 +78,7 @@ void MainDialog::BindNavigationCommands() {
     }
     MapClicked(1011, [this] { EventMap ? ToggleTestFromPanel() : ToggleOtdrTest(); });
     BindOtdrCommands();
+    BindFileCommands();
 }
 
 void MainDialog::SetScreen(uint32_t code) {

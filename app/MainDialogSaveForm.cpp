@@ -4,7 +4,7 @@
 #include "app/SaveFileName.h"
 #include "app/ScreenCodes.h"
 #include "files/SaveFileDialog.h"
-#include "platform/ce/FileFinder.h"
+#include "files/TraceStorage.h"
 #include "platform/ui/Shell.h"
 #include "views/OneKeySave.h"
 
@@ -15,22 +15,6 @@
 namespace {
 
 constexpr uint32_t kMessageBadName = 1;
-constexpr int kStorageInternal = 0;
-constexpr int kStorageUsbDisk = 1;
-constexpr int kStorageSdCard = 2;
-constexpr const char* kUsbDiskPattern = "\\硬盘\\*.sor";
-constexpr const char* kSdCardPattern = "\\Storage Card\\*.sor";
-
-const char* StoragePattern(int storage) {
-    switch (storage) {
-    case kStorageUsbDisk:
-        return kUsbDiskPattern;
-    case kStorageSdCard:
-        return kSdCardPattern;
-    default:
-        return InternalTracePattern(StorageKind);
-    }
-}
 
 } // namespace
 
@@ -47,11 +31,13 @@ void MainDialog::ConfirmSaveForm(uint32_t code) {
         }
         // A removable disk takes any number of files; the instrument's own folders do not.
         if (storage != kStorageUsbDisk &&
-            ce::CountMatches(StoragePattern(storage)) >= kMaxInternalTraceFiles) {
+            CountFiles(TraceStoragePattern(storage)) >= kMaxInternalTraceFiles) {
             ShowSaveFormMessage(kMessageMemoryFull);
             return;
         }
+        FileNameBase = name;
         ReadSaveForm();
+        SaveStorageChoice = storage;
         const int fileType = SaveForm->FileTypeList.GetCurSel();
         if (!SaveTraceFile(name, storage, fileType)) {
             return;
@@ -81,13 +67,14 @@ void MainDialog::CloseSaveForm() {
 }
 
 // The input panel lies where the box opens; it makes way while the box is up.
-void MainDialog::ShowSaveFormMessage(uint32_t messageId) {
+int MainDialog::ShowSaveFormMessage(uint32_t messageId) {
     const bool panel = UiLanguage == 0 && SaveFormInputStyle() == kSaveFormInputPanel;
     if (panel) {
         ui::SipShowIM(false);
     }
-    ShowMessage(messageId);
+    const int answer = ShowMessage(messageId);
     if (panel) {
         ui::SipShowIM(true);
     }
+    return answer;
 }

@@ -106,6 +106,17 @@ int32_t AveragedProgress(uint32_t accumulated, uint32_t target, uint16_t trace, 
     return static_cast<int32_t>(perTrace * (trace + done)) + kAveragedBase;
 }
 
+bool AutoSaveAfterTest(int32_t autoSaveMode, bool automaticTest, bool networkVariant) {
+    constexpr int32_t kFirstMode = 1;
+    constexpr int32_t kLastMode = 4;
+    constexpr int32_t kAllTestsByTime = 2;
+    constexpr int32_t kAllTestsByName = 4;
+    if (networkVariant || autoSaveMode < kFirstMode || autoSaveMode > kLastMode) {
+        return false;
+    }
+    return automaticTest || autoSaveMode == kAllTestsByTime || autoSaveMode == kAllTestsByName;
+}
+
 IdleAction IdleTick(const IdleState& s) {
     IdleAction a{s.idleCounter, false, false};
     if (!s.testIdle || !s.outputsOff) {

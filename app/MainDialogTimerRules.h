@@ -41,6 +41,11 @@ int32_t LaterWavelengthProgress(uint16_t trace, uint16_t count);
 // The averaged test's progress shown on the event map: 5 to 95 over all wavelengths.
 int32_t AveragedProgress(uint32_t accumulated, uint32_t target, uint16_t trace, uint16_t count);
 
+// Whether a finished test is saved automatically: `AutoSaveMode` 1..4 after an automatic test,
+// 2 and 4 (by time or by name, all tests) after an averaged one; never on the
+// network-controlled variant, whose results go to the remote client.
+bool AutoSaveAfterTest(int32_t autoSaveMode, bool automaticTest, bool networkVariant);
+
 // Idle seconds, dimming and automatic power-off, once a second.
 struct IdleState {
     bool testIdle = true;   // no test runs

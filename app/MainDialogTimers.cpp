@@ -108,7 +108,9 @@ private:
     void StepAutomatic();
     void StepRealTime();
     void StepAveraged();
-    void FinishTest();
+    // `automatic`: the end of an automatic test, which saves on every automatic-save mode;
+    // an averaged test saves only on the modes for all tests.
+    void FinishTest(bool automatic);
     void Fail(const Failure& failure);
     void Report(const Failure& failure);
     void SelectTrace(int trace);
@@ -176,7 +178,7 @@ void TestTicks::SelectTrace(int trace) {
     }
 }
 
-void TestTicks::FinishTest() {
+void TestTicks::FinishTest(bool automatic) {
     d_.TestDiagnosis = CheckTraceSaturation();
     d_.AnalyseCurrentTrace();
     d_.AnalysisValid = 1;
@@ -185,6 +187,11 @@ void TestTicks::FinishTest() {
     StopTest();
     d_.ShowModeCaption(1);
     RefreshViews();
+    // After the stop: the save may ask (file exists) or refuse (full folder) in a box, and no
+    // test tick may act under it.
+    if (AutoSaveAfterTest(AutoSaveMode, automatic, NetworkVariant())) {
+        d_.AutoSaveTrace();
+    }
 }
 
 int TestTicks::NextWavelengthOrFinish() {
@@ -194,7 +201,7 @@ int TestTicks::NextWavelengthOrFinish() {
         SelectTrace(next);
         return 1;
     }
-    FinishTest();
+    FinishTest(true);
     return 0;
 }
 
@@ -271,7 +278,7 @@ void TestTicks::StepAveraged() {
         const int next =
             NextTraceSlot(TestParameters.WavelengthMask, TestParameters.TraceCount, CurrentTrace);
         if (next < 0) {
-            FinishTest();
+            FinishTest(false);
             return;
         }
         if (d_.EventList || d_.EventMap || TestParameters.ShowEventsAfterTest == 1) {

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainDialog.h"
+#include "app/MainDialogSaveHost.h"
 #include "views/EventEditDialog.h"
 #include "views/TestInfoBar.h"
 #include "views/TraceGraphPane.h"
@@ -14,9 +15,10 @@ TestInfoBar* MainDialogViewHost::InfoBar() {
     return main_.InfoBar.get();
 }
 
-// The one-key save writes through the trace-file commands of the main window, which come
-// with the trace files; until then the key saves nothing.
-void MainDialogViewHost::OneKeySave() {}
+void MainDialogViewHost::OneKeySave() {
+    MainDialogSaveHost host(main_);
+    RunOneKeySave(host);
+}
 
 void MainDialogViewHost::ShowPrompt(uint32_t messageId) {
     main_.ShowMessage(messageId);

@@ -31,15 +31,17 @@ std::u32string CodePoints(std::u16string_view utf16) {
 
 } // namespace
 
-bool IsValidSaveName(std::string_view utf8) {
+bool IsPlainFileName(std::string_view utf8) {
     if (utf8.empty() || !ce::IsValidUtf8(utf8) || utf8.find("..") != std::string_view::npos) {
         return false;
     }
     const std::u32string name = CodePoints(ce::Utf8ToUtf16(utf8));
-    if (name.size() > static_cast<size_t>(kMaxSaveNameCharacters)) {
-        return false;
-    }
     return std::none_of(name.begin(), name.end(), [](char32_t c) {
         return IsControl(c) || kRefused.find(c) != std::u32string_view::npos;
     });
+}
+
+bool IsValidSaveName(std::string_view utf8) {
+    return IsPlainFileName(utf8) &&
+           CodePoints(ce::Utf8ToUtf16(utf8)).size() <= static_cast<size_t>(kMaxSaveNameCharacters);
 }

@@ -7,6 +7,10 @@
 
 inline constexpr int kMaxSaveNameCharacters = 20;
 
+// True for a name of valid UTF-8 without path separators, "..", control characters or the
+// characters a FAT volume refuses (" * : < > ? |): a name that stays inside its folder.
+bool IsPlainFileName(std::string_view utf8);
+
 // True for 1 to 20 characters (not bytes) of valid UTF-8 without path separators, "..",
 // control characters or the characters a FAT volume refuses (" * : < > ? |).
 bool IsValidSaveName(std::string_view utf8);

@@ -1,8 +1,7 @@
 #include "views/OneKeySave.h"
 
 #include "app/Globals.h"
-#include "app/StorageDetection.h"
-#include "platform/ce/FileFinder.h"
+#include "files/TraceStorage.h"
 #include "platform/ce/Format.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/TestParameters.h"
@@ -22,33 +21,21 @@ std::string ClockFileName(const ce::SystemTime& t) {
                       t.second);
 }
 
-const char* InternalTracePattern(int32_t storageKind) {
-    switch (storageKind) {
-    case kStorageUDisk:
-        return "\\UDISK\\TSOR\\*.sor";
-    case kStorageUserflash2:
-        return "\\Userflash2\\TSOR\\*.sor";
-    default:
-        return "\\Userflash\\APP\\TSOR\\*.sor";
-    }
-}
-
 OneKeySaveResult RunOneKeySave(OneKeySaveHost& host) {
     if (TestBusy()) {
         return OneKeySaveResult::Busy;
     }
-    if (StorageKind == kStorageApplicationFolder) {
-        StorageKind = DetectStorageRoot();
-        if (StorageKind > kStorageApplicationFolder) {
-            CreateTraceFolder();
-        }
-    }
-    if (ce::CountMatches(InternalTracePattern(StorageKind)) >= kMaxInternalTraceFiles) {
+    return SaveUnderNewName(host, FastSaveMode == kFastSaveByName);
+}
+
+OneKeySaveResult SaveUnderNewName(OneKeySaveHost& host, bool byName) {
+    EnsureTraceStorage();
+    if (CountFiles(TraceStoragePattern(kStorageInternal)) >= kMaxInternalTraceFiles) {
         host.ShowPrompt(kMessageMemoryFull);
         return OneKeySaveResult::MemoryFull;
     }
     std::string name;
-    if (FastSaveMode == kFastSaveByName) {
+    if (byName) {
         IncrementFileNameNumber(host.FileNameBase());
         name = host.FileNameBase();
     } else {

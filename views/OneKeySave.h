@@ -38,7 +38,10 @@ enum class OneKeySaveResult {
 
 OneKeySaveResult RunOneKeySave(OneKeySaveHost& host);
 
+// The steps after the busy check, shared with the automatic save after a test: detect the
+// internal storage, refuse a full folder, name the save by name (advancing the base name) or
+// by the clock, save, and show the saved name.
+OneKeySaveResult SaveUnderNewName(OneKeySaveHost& host, bool byName);
+
 // "%02d%02d%02d%02d%02d%02d" of year modulo 100, month, day, hour, minute, second.
 std::string ClockFileName(const ce::SystemTime& time);
-// The internal trace folder's file pattern for a `StorageKind`.
-const char* InternalTracePattern(int32_t storageKind);

@@ -205,3 +205,22 @@ TEST(MainDialogTimerRules, ProcessesAreFoundByNameWithoutRegardToCase) {
 }
 
 } // namespace
+
+// The automatic save after a finished test: every mode after an automatic test, only the
+// all-tests modes after an averaged one, never on the network-controlled variant.
+TEST(MainDialogTimerRules, AutoSaveAfterTestByModeAndTest) {
+    struct Case {
+        int32_t mode;
+        bool afterAutomatic;
+        bool afterAveraged;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, false},  {2, true, true},   {3, true, false},
+                          {4, true, true},   {5, false, false}, {-1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(AutoSaveAfterTest(c.mode, true, false), c.afterAutomatic);
+        EXPECT_EQ(AutoSaveAfterTest(c.mode, false, false), c.afterAveraged);
+        EXPECT_FALSE(AutoSaveAfterTest(c.mode, true, true));
+        EXPECT_FALSE(AutoSaveAfterTest(c.mode, false, true));
+    }
+}

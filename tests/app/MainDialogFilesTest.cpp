@@ -1,0 +1,316 @@
+#include "KeyFixture.h"
+#include "acquisition/OtdrTestControl.h"
+#include "analysis/EventTable.h"
+#include "files/FileBrowseDialog.h"
+#include "files/SaveFileDialog.h"
+#include "files/TraceFileCommands.h"
+#include "files/TraceSource.h"
+#include "files/TraceStorage.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Styles.h"
+#include "views/EventListPage.h"
+#include "views/FileNameNumber.h"
+#include "views/OneKeySave.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ui;
+
+std::string Root() {
+    return TraceStorageRoot(kStorageInternal);
+}
+
+bool IsClockName(const std::string& name) {
+    return name.size() == 12 &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+class MainDialogFiles : public KeyFixture {
+protected:
+    void SetUp() override {
+        KeyFixture::SetUp();
+        FileNameBase = kDefaultFileNameBase;
+        CurrentFileName.clear();
+        FastSaveMode = 0;
+        AutoSaveMode = 0;
+        DataSource = 0;
+    }
+    void TearDown() override {
+        KeyFixture::TearDown();
+        FastSaveMode = 0;
+        AutoSaveMode = 0;
+        DataSource = 0;
+        FileNameBase = kDefaultFileNameBase;
+        for (TraceSlot& slot : TraceSamples) {
+            slot.fill(0);
+        }
+        for (int k = 0; k < kTraceSlots; ++k) {
+            ClearEventSlot(k);
+        }
+    }
+
+    // Traces as a finished test leaves them, on the OTDR screen.
+    void StartWithTraces(uint16_t mask = 1, uint16_t count = 1) {
+        StartOnOtdr();
+        TestParameters.WavelengthMask = mask;
+        TestParameters.TraceCount = count;
+        for (int k = 0; k < kTraceSlots; ++k) {
+            for (int i = 0; i < kTracePoints; ++i) {
+                TraceSamples[static_cast<size_t>(k)][static_cast<size_t>(i)] =
+                    static_cast<uint16_t>(25000 - i + 500 * k);
+            }
+        }
+    }
+
+    std::string NameOf(int slot, const std::string& base) const {
+        return base + "-" + std::to_string(WavelengthTable[ModuleWavelengths[slot]]) + ".sor";
+    }
+
+    void OpenFileMenuPage(UINT key, uint32_t code) {
+        ui_->Key(kKeySoft4); // the file menu
+        ASSERT_EQ(dialog_->ScreenCode, kScreenFileMenu);
+        ui_->Key(key);
+        ASSERT_EQ(dialog_->ScreenCode, code);
+    }
+
+    // Runs the clock until the test has ended or a box asks for an answer.
+    void RunAveragedTest() {
+        TestParameters.MeasureMode = kModeAverage;
+        TestParameters.RangeIndex = 5;
+        TestParameters.AverageCount = 2;
+        RunTest(kKeyTest);
+    }
+    void RunTest(UINT key) {
+        ui_->Key(key);
+        for (int s = 0; s < 900 && dialog_->Prompt == nullptr &&
+                        (TestRunning == 1 || TestSessionActive == 1 || TestProgress >= 0);
+             ++s) {
+            ui_->Wait(1000);
+        }
+    }
+
+    // Rows of the browse page as its listing makes them: number, name, size, type, time.
+    void ListRows(const std::vector<std::string>& names) {
+        ui_->OnUi([&] {
+            ListView& list = dialog_->FileBrowse->FileList;
+            for (int c = 0; c < 5; ++c) {
+                list.InsertColumn(c, "", LVCFMT_LEFT, 60);
+            }
+            for (size_t i = 0; i < names.size(); ++i) {
+                const int row = list.InsertItem(static_cast<int>(i), std::to_string(i + 1));
+                list.SetItemText(row, 1, names[i]);
+                list.SetItemText(row, 3, "sor");
+                ce::WriteFileAtomic(Root() + names[i] + ".sor", std::vector<uint8_t>{1});
+            }
+        });
+    }
+};
+
+// The save form's OK: the typed name and the header fields go into the file, the form closes
+// and the trace page is back.
+TEST_F(MainDialogFiles, TheSaveFormSavesUnderTheTypedNameWithItsHeaderFields) {
+    StartWithTraces();
+    OpenFileMenuPage(kKeySoft2, kScreenFileSave);
+    ASSERT_NE(dialog_->SaveForm, nullptr);
+    Edit cable;
+    ui_->OnUi([&] {
+        cable.Create("K-7", WS_CHILD | WS_VISIBLE, Rect::FromSize(10, 300, 100, 24),
+                     dialog_->SaveForm.get(), 1079);
+        dialog_->SaveForm->FileNameEdit.SetWindowText("LINE-5");
+    });
+    ui_->Key(kKeySoft1);
+    EXPECT_EQ(dialog_->Prompt, nullptr);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenOtdr);
+    EXPECT_EQ(dialog_->SaveForm, nullptr);
+    EXPECT_TRUE(dialog_->InfoBar->IsWindowVisible());
+    EXPECT_EQ(FileNameBase, "LINE-5");
+    EXPECT_EQ(SaveStorageChoice, kStorageInternal);
+    SorRecord saved;
+    ASSERT_EQ(saved.Read(Root() + "LINE-5.sor"), 0);
+    EXPECT_EQ(saved.genParams.cableId, "K-7");
+}
+
+// Saving over an existing file asks first; Cancel keeps the form and the typed name.
+TEST_F(MainDialogFiles, TheFormAsksBeforeItOverwrites) {
+    StartWithTraces(0b11, 2);
+    ASSERT_TRUE(ce::WriteFileAtomic(Root() + NameOf(1, "DUP"), std::vector<uint8_t>{9}));
+    OpenFileMenuPage(kKeySoft2, kScreenFileSave);
+    dialog_->SaveForm->FileNameEdit.SetWindowText("DUP");
+    ui_->Key(kKeySoft1);
+    ASSERT_NE(dialog_->Prompt, nullptr);
+    EXPECT_EQ(MessageId, kMessageFileExists);
+    ui_->Key(kKeyBack);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenFileSave);
+    ASSERT_NE(dialog_->SaveForm, nullptr);
+    EXPECT_FALSE(ce::FileExists(Root() + NameOf(0, "DUP")));
+
+    ui_->Key(kKeySoft1);
+    ASSERT_NE(dialog_->Prompt, nullptr);
+    EXPECT_EQ(MessageId, kMessageFileExists);
+    ui_->Key(kKeyOk);
+    EXPECT_EQ(dialog_->Prompt, nullptr) << "asked once for the set";
+    EXPECT_EQ(dialog_->ScreenCode, kScreenOtdr);
+    EXPECT_GT(CountFiles(TraceStoragePattern(kStorageInternal)), 1u);
+    SorRecord replaced;
+    EXPECT_EQ(replaced.Read(Root() + NameOf(1, "DUP")), 0);
+}
+
+// The fast-save button names the save by name (the base advanced first) or by the clock, and
+// shows the saved name for two seconds.
+TEST_F(MainDialogFiles, OneKeySaveByNameThenByTime) {
+    StartWithTraces();
+    FastSaveMode = kFastSaveByName;
+    ui_->OnUi([&] { dialog_->TraceGraph->ShowFastSaveButton(); });
+    ui_->Tap(20, 29 + 267 + 10);
+    EXPECT_EQ(FileNameBase, "OTDR-2");
+    EXPECT_EQ(CurrentFileName, "OTDR-2");
+    EXPECT_TRUE(ce::FileExists(Root() + "OTDR-2.sor"));
+    ui::Static* caption = dialog_->StaticControl(kIdStatusText);
+    EXPECT_TRUE(caption->IsWindowVisible());
+    EXPECT_NE(caption->GetWindowText().find("OTDR-2.sor"), std::string::npos);
+
+    FastSaveMode = kFastSaveByTime;
+    ui_->Tap(20, 29 + 267 + 10);
+    EXPECT_TRUE(IsClockName(CurrentFileName)) << CurrentFileName;
+    EXPECT_TRUE(ce::FileExists(Root() + CurrentFileName + ".sor"));
+    EXPECT_EQ(FileNameBase, "OTDR-2");
+    ui_->Wait(3000);
+    EXPECT_FALSE(caption->IsWindowVisible());
+}
+
+// A finished test is saved automatically by its mode: averaged tests only on the modes for
+// all tests, automatic tests on every mode.
+TEST_F(MainDialogFiles, AFinishedTestIsSavedByTheAutomaticSaveMode) {
+    StartOnOtdr();
+    AutoSaveMode = 1; // automatic tests only
+    RunAveragedTest();
+    ASSERT_EQ(dialog_->Prompt, nullptr);
+    EXPECT_EQ(CountFiles(TraceStoragePattern(kStorageInternal)), 0u);
+
+    AutoSaveMode = 2; // by time, all tests
+    RunAveragedTest();
+    ASSERT_EQ(dialog_->Prompt, nullptr);
+    EXPECT_TRUE(IsClockName(CurrentFileName)) << CurrentFileName;
+    EXPECT_TRUE(ce::FileExists(Root() + CurrentFileName + ".sor"));
+
+    AutoSaveMode = 3; // by name, automatic tests only
+    RunTest(kKeyAutoTest);
+    ASSERT_EQ(dialog_->Prompt, nullptr);
+    EXPECT_EQ(CurrentFileName, "OTDR-2");
+    EXPECT_TRUE(ce::FileExists(Root() + "OTDR-2.sor"));
+    EXPECT_EQ(CountFiles(TraceStoragePattern(kStorageInternal)), 2u);
+}
+
+// Reading a saved set from the read page puts its traces and events back on the trace page.
+TEST_F(MainDialogFiles, TheReadPageLoadsASavedSetWithItsEvents) {
+    StartWithTraces(0b11, 2);
+    for (int k : {0, 1}) {
+        EventTable.EventCount[k] = 2;
+        EventTable.EventPosition[k][0] = 0;
+        EventTable.EventPosition[k][1] = 6000;
+        EventTable.EventType[k][1] = EventTypeCode::Reflect;
+    }
+    const TraceSlot first = TraceSamples[0];
+    bool saved = false;
+    ui_->OnUi([&] { saved = dialog_->SaveTraceFile("RT", kStorageInternal, 0); });
+    ASSERT_TRUE(saved);
+    for (int k = 0; k < kTraceSlots; ++k) {
+        TraceSamples[static_cast<size_t>(k)].fill(0);
+        ClearEventSlot(k);
+    }
+
+    OpenFileMenuPage(kKeySoft1, kScreenFileRead);
+    ASSERT_NE(dialog_->FileBrowse, nullptr);
+    EXPECT_EQ(dialog_->FileBrowse->BrowseMode, FileBrowseDialog::kModeRead);
+    dialog_->FileBrowse->SelectedPath = Root() + NameOf(0, "RT");
+    ui_->Key(kKeySoft1);
+    EXPECT_EQ(dialog_->Prompt, nullptr);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenOtdr);
+    EXPECT_EQ(dialog_->FileBrowse, nullptr);
+    EXPECT_EQ(DataSource, kTracesFromFile);
+    EXPECT_EQ(dialog_->LoadedFileIsStandard, 1);
+    EXPECT_EQ(TraceSamples[0], first);
+    EXPECT_EQ(TraceFileNames[0], NameOf(0, "RT"));
+    EXPECT_EQ(TraceFileNames[1], NameOf(1, "RT"));
+    EXPECT_EQ(EventTable.EventCount[1], 2);
+    ASSERT_NE(dialog_->EventList, nullptr) << "a set with events opens the event list";
+    EXPECT_TRUE(dialog_->EventList->IsWindowVisible());
+    EXPECT_TRUE(dialog_->TraceGraph->IsWindowVisible());
+}
+
+// A file that cannot be used is told, and the traces on screen stay as they were.
+TEST_F(MainDialogFiles, AnUnusableFileIsToldAndNothingIsApplied) {
+    StartWithTraces();
+    const TraceSlot before = TraceSamples[0];
+    ASSERT_TRUE(ce::WriteFileAtomic(Root() + "BAD.sor", std::vector<uint8_t>(100, 0x33)));
+    OpenFileMenuPage(kKeySoft1, kScreenFileRead);
+    dialog_->FileBrowse->SelectedPath = Root() + "BAD.sor";
+    ui_->Key(kKeySoft1);
+    ASSERT_NE(dialog_->Prompt, nullptr);
+    EXPECT_EQ(MessageId, static_cast<uint32_t>(kMessageNotDataFile));
+    ui_->Key(kKeyOk);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenFileRead);
+    EXPECT_NE(dialog_->FileBrowse, nullptr);
+    EXPECT_EQ(TraceSamples[0], before);
+    EXPECT_NE(DataSource, kTracesFromFile);
+}
+
+// Delete selected asks, removes the row's file and keeps the selection in the list; Cancel
+// keeps the file.
+TEST_F(MainDialogFiles, DeleteSelectedRemovesTheRowsFile) {
+    StartWithTraces();
+    OpenFileMenuPage(kKeySoft4, kScreenFileDelete);
+    ASSERT_NE(dialog_->FileBrowse, nullptr);
+    EXPECT_EQ(dialog_->FileBrowse->BrowseMode, FileBrowseDialog::kModeDelete);
+    ListRows({"A", "B", "C"});
+    dialog_->FileBrowse->SelectedRow = 2;
+    ui_->Key(kKeySoft1);
+    ASSERT_NE(dialog_->Prompt, nullptr);
+    EXPECT_EQ(MessageId, kMessageDeleteFile);
+    ui_->Key(kKeyOk);
+    EXPECT_FALSE(ce::FileExists(Root() + "C.sor"));
+    EXPECT_EQ(dialog_->FileBrowse->FileList.GetItemCount(), 2);
+    EXPECT_EQ(dialog_->FileBrowse->SelectedRow, 1) << "the last row went: one up";
+
+    dialog_->FileBrowse->SelectedRow = 0;
+    ui_->Key(kKeySoft1);
+    ui_->Key(kKeyBack);
+    EXPECT_TRUE(ce::FileExists(Root() + "A.sor"));
+    EXPECT_EQ(dialog_->FileBrowse->FileList.GetItemCount(), 2);
+}
+
+// Previous and next step the browse list's row within the list.
+TEST_F(MainDialogFiles, PreviousAndNextStayInTheList) {
+    StartWithTraces();
+    OpenFileMenuPage(kKeySoft1, kScreenFileRead);
+    ListRows({"A", "B"});
+    dialog_->FileBrowse->SelectedRow = 0;
+    ui_->Key(kKeySoft3);
+    EXPECT_EQ(dialog_->FileBrowse->SelectedRow, 1);
+    ui_->Key(kKeySoft3);
+    EXPECT_EQ(dialog_->FileBrowse->SelectedRow, 1);
+    ui_->Key(kKeySoft2);
+    ui_->Key(kKeySoft2);
+    EXPECT_EQ(dialog_->FileBrowse->SelectedRow, 0);
+}
+
+// No file page opens while a test runs.
+TEST_F(MainDialogFiles, FilePagesWaitForTheTest) {
+    StartWithTraces();
+    ui_->Key(kKeySoft4);
+    ASSERT_EQ(dialog_->ScreenCode, kScreenFileMenu);
+    TestRunning = 1;
+    for (UINT key : {kKeySoft1, kKeySoft2, kKeySoft3, kKeySoft4}) {
+        ui_->Key(key);
+        EXPECT_EQ(dialog_->ScreenCode, kScreenFileMenu) << key;
+    }
+    TestRunning = 0;
+    EXPECT_EQ(dialog_->FileBrowse, nullptr);
+    EXPECT_EQ(dialog_->SaveForm, nullptr);
+}
