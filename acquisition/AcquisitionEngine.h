@@ -105,6 +105,8 @@ public:
 
 private:
     void ClearForTest();
+    // The raw read-outs, the head sums and the phase state; the sum sets are left as they are.
+    void ClearCapture();
     void ClearPhaseState();
     bool AcquisitionSucceeded() const;
     double LaunchOffset() const;

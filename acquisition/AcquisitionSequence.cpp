@@ -305,16 +305,20 @@ void AcquisitionEngine::ClearPhaseState() {
     CycleComplete = 0;
 }
 
-void AcquisitionEngine::ClearForTest() {
-    for (int set = 0; set < kSumSetCount - 1; ++set) {
-        ClearSet(set);
-    }
-    ClearSet(kAuxiliarySet);
+void AcquisitionEngine::ClearCapture() {
     HeadSums.fill(0);
     RefRaw.fill(0);
     HeadRaw.fill(0);
     RawSamples.fill(0);
     ClearPhaseState();
+}
+
+void AcquisitionEngine::ClearForTest() {
+    for (int set = 0; set < kSumSetCount - 1; ++set) {
+        ClearSet(set);
+    }
+    ClearSet(kAuxiliarySet);
+    ClearCapture();
 }
 
 bool AcquisitionEngine::AcquisitionSucceeded() const {
@@ -383,11 +387,7 @@ uint32_t AcquisitionEngine::RunSingleTest() {
 
 uint16_t AcquisitionEngine::AcquireSingle() {
     ClearSet(0);
-    HeadSums.fill(0);
-    RefRaw.fill(0);
-    HeadRaw.fill(0);
-    RawSamples.fill(0);
-    ClearPhaseState();
+    ClearCapture();
     SetOffsetCodeDac();
     SetPhaseDelay(kPhaseDelayStart);
     ce::Sleep(kSettleMs);
@@ -410,11 +410,7 @@ uint32_t AcquisitionEngine::AcquireAveraged(uint32_t count, int flag) {
     n = std::max<uint32_t>(n, 1);
     TestParameters.AutoAverageCount = static_cast<uint16_t>(std::min<uint32_t>(n, UINT16_MAX));
     ClearSet(0);
-    HeadSums.fill(0);
-    RefRaw.fill(0);
-    HeadRaw.fill(0);
-    RawSamples.fill(0);
-    ClearPhaseState();
+    ClearCapture();
     SetOffsetCodeDac();
     ce::Sleep(kSettleMs);
     SetPhaseDelay(kPhaseDelayStart);
