@@ -267,12 +267,29 @@ int32_t Settle(const Look& look, uint16_t range, uint32_t trialCycles) {
     return kFinalTrace;
 }
 
+// The stage that measures the range now set: from range 7 the long ranges have their own.
+int32_t StageOfRange() {
+    return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
+}
+
+// A trial of the middle and long ranges: when a longer range would cover the fibre seen, that
+// range's stage measures again; otherwise the final setting is settled on this one.
+int32_t WidenOrSettle(AcquisitionEngine& engine, uint32_t trialCycles) {
+    const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
+    const uint16_t cover = CoveringRange(SeenLength(look), MaxAutoRange());
+    if (cover > TestParameters.RangeIndex) {
+        SetRange(cover);
+        return StageOfRange();
+    }
+    return Settle(look, TestParameters.RangeIndex, trialCycles);
+}
+
 // A trial that saw its end in the last stretch of a short range may have seen only the range's
 // end: a longer range is measured again by its own stage.
 int32_t RemeasureOrSettle(const Look& look, uint16_t range, uint32_t trialCycles) {
     if (range >= 5 && look.endIndex >= kTrustedEndBefore) {
         SetRange(range);
-        return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
+        return StageOfRange();
     }
     return Settle(look, range, trialCycles);
 }
@@ -344,7 +361,7 @@ int32_t StageMediumFibre(AcquisitionEngine& engine) {
         return kShortReach;
     }
     SetRange(l >= kMedium28Km ? 7 : l >= kMedium12Km ? 6 : 5);
-    return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
+    return StageOfRange();
 }
 
 int32_t StageMiddleRanges(AcquisitionEngine& engine) {
@@ -353,13 +370,7 @@ int32_t StageMiddleRanges(AcquisitionEngine& engine) {
     if (taken != Taken::Ok) {
         return EndCodeOf(taken);
     }
-    const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
-    const uint16_t cover = CoveringRange(SeenLength(look), MaxAutoRange());
-    if (cover > TestParameters.RangeIndex) {
-        SetRange(cover);
-        return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
-    }
-    return Settle(look, TestParameters.RangeIndex, kTrialCycles3);
+    return WidenOrSettle(engine, kTrialCycles3);
 }
 
 // The widest trial pulse each long range allows, at full gain: the far end must show clearly
@@ -376,13 +387,7 @@ int32_t StageLongRanges(AcquisitionEngine& engine) {
     if (taken != Taken::Ok) {
         return EndCodeOf(taken);
     }
-    const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
-    const uint16_t cover = CoveringRange(SeenLength(look), MaxAutoRange());
-    if (cover > TestParameters.RangeIndex) {
-        SetRange(cover);
-        return kLongRanges;
-    }
-    return Settle(look, TestParameters.RangeIndex, CyclesOf(cycles));
+    return WidenOrSettle(engine, CyclesOf(cycles));
 }
 
 int32_t StageShortReach(AcquisitionEngine& engine) {
