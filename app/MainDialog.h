@@ -310,6 +310,9 @@ public:
     void SelectPreviousFile();
     void SelectNextFile();
     void DeleteAllFiles();
+    // The copy page's active list: mark or unmark every file row; delete the marked files.
+    void SelectAllFiles();
+    void DeleteMarkedFiles();
     // The one trace-file record, reused by every save and load.
     SorRecord TraceRecord;
     // Kind, count and names of the last load.

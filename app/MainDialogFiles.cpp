@@ -52,9 +52,14 @@ constexpr std::array<const char*, 3> kDataFlagByEntry = {"BC", "RC", "OT"};
 constexpr size_t kUserOffsetDigits = 10;
 constexpr int32_t kMaxUserOffset = 10000;
 
-// File list columns of the browse page: number, name, size, type, time.
+// File list columns of the browse page: number, name, size, type, time; of the copy page:
+// mark, name.
 constexpr int kNameColumn = 1;
 constexpr int kTypeColumn = 3;
+constexpr int kMarkColumn = 0;
+constexpr const char* kMark = "*";
+constexpr std::string_view kWildcard = "*.*";
+constexpr std::string_view kUpRow = "..";
 
 void ReadEdit(const ui::Window& form, int id, std::string& field) {
     if (const ui::Window* edit = form.GetDlgItem(id)) {
@@ -81,6 +86,22 @@ void SelectRow(ui::ListView& list, int row) {
                       ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
     list.SetSelectionMark(row);
     list.EnsureVisible(row, false);
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// A row of the copy page that stands for a file: not a folder ("NAME\\") and not "..".
+bool IsFileRow(const std::string& name) {
+    return !name.empty() && name != kUpRow && name.front() != '\\' && name.back() != '\\';
+}
+
+std::string FolderOf(const std::string& pattern) {
+    return pattern.ends_with(kWildcard) ? pattern.substr(0, pattern.size() - kWildcard.size())
+                                        : pattern;
 }
 
 } // namespace
@@ -112,7 +133,8 @@ void MainDialog::BindFileCommands() {
         {1031, &MainDialog::OpenCopyPage},       {1032, &MainDialog::OpenDeletePage},
         {1043, &MainDialog::ReadSelectedFile},   {1044, &MainDialog::DeleteSelectedFile},
         {1045, &MainDialog::SelectPreviousFile}, {1046, &MainDialog::SelectNextFile},
-        {1047, &MainDialog::DeleteAllFiles},
+        {1047, &MainDialog::DeleteAllFiles},     {1048, &MainDialog::SelectAllFiles},
+        {1051, &MainDialog::DeleteMarkedFiles},
     };
     for (const Binding& binding : kBindings) {
         MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
@@ -389,4 +411,57 @@ void MainDialog::DeleteAllFiles() {
     }
     FileBrowse->DeleteTickCount = 0;
     FileBrowse->SetTimer(FileBrowseDialog::kDeleteAllTimer, FileBrowseDialog::kDeleteAllTickMs);
+}
+
+// ---- The copy page's lists ----
+
+void MainDialog::SelectAllFiles() {
+    if (!FileCopy) {
+        return;
+    }
+    FileCopy->AllMarked = !FileCopy->AllMarked;
+    ui::ListView& list =
+        FileCopy->ActiveList == FileCopyDialog::kUsbSide ? FileCopy->UsbList : FileCopy->MemoryList;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        if (IsFileRow(Trimmed(list.GetItemText(row, kNameColumn)))) {
+            list.SetItemText(row, kMarkColumn, FileCopy->AllMarked ? kMark : "");
+        }
+    }
+    list.SetFocus();
+}
+
+void MainDialog::DeleteMarkedFiles() {
+    if (!FileCopy) {
+        return;
+    }
+    const bool usb = FileCopy->ActiveList == FileCopyDialog::kUsbSide;
+    ui::ListView& list = usb ? FileCopy->UsbList : FileCopy->MemoryList;
+    std::vector<int> marked;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        if (list.GetItemText(row, kMarkColumn) == kMark) {
+            marked.push_back(row);
+        }
+    }
+    if (marked.empty()) {
+        return;
+    }
+    // The instrument's own files go only after a question; the disk's at once.
+    if (!usb && ShowMessage(kMessageDeleteMarked) != ui::IDOK) {
+        return;
+    }
+    const std::string folder = FolderOf(usb ? FileCopy->UsbPattern : FileCopy->MemoryPattern);
+    // From the last row up, so the rows still to visit keep their index; a row goes only with
+    // its file, so the list shows what the folder still holds.
+    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
+        const std::string name = Trimmed(list.GetItemText(*it, kNameColumn));
+        if (!IsFileRow(name) || !IsPlainFileName(name)) {
+            continue;
+        }
+        ce::DeleteFile(folder + name);
+        if (!ce::FileExists(folder + name)) {
+            list.DeleteItem(*it);
+        }
+    }
+    FileCopy->AllMarked = false;
+    list.SetFocus();
 }

@@ -1,5 +1,7 @@
 #include "files/FileCopyDialog.h"
 
+#include "app/Globals.h"
+#include "app/StorageDetection.h"
 #include "platform/ui/Styles.h"
 
 namespace {
@@ -17,7 +19,9 @@ const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, kControls};
 
 } // namespace
 
-FileCopyDialog::FileCopyDialog(ui::Window* parent) : InstrumentPage(kLayout, parent, kBackground) {}
+FileCopyDialog::FileCopyDialog(ui::Window* parent)
+    : InstrumentPage(kLayout, parent, kBackground),
+      MemoryPattern(std::string(TraceFolder(StorageKind)) + "*.*") {}
 
 void FileCopyDialog::DoDataExchange(ui::DataExchange* dx) {
     ui::DDX_Control(dx, kMemoryListId, MemoryList);

@@ -18,9 +18,17 @@ public:
     // Lists the folders and ".sor" files matching `folderPattern` into `list`.
     void ListUsbFiles(const std::string& folderPattern, ui::ListView& list);
 
+    static constexpr int kMemorySide = 0;
+    static constexpr int kUsbSide = 1;
+
     ui::ListView MemoryList;
     ui::ListView UsbList;
+    // The folders the lists show, "*.*" appended: the internal trace folder and the USB disk.
+    std::string MemoryPattern;
     std::string UsbPattern = "\\硬盘\\*.*";
+    // The list the marks and commands apply to, and whether "select all" has marked it.
+    int ActiveList = kMemorySide;
+    bool AllMarked = false;
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;

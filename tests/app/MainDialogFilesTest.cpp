@@ -2,13 +2,16 @@
 #include "acquisition/OtdrTestControl.h"
 #include "analysis/EventTable.h"
 #include "files/FileBrowseDialog.h"
+#include "files/FileCopyDialog.h"
 #include "files/SaveFileDialog.h"
 #include "files/TraceFileCommands.h"
 #include "files/TraceSource.h"
 #include "files/TraceStorage.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Styles.h"
 #include "views/EventListPage.h"
+#include "views/EventMapPage.h"
 #include "views/FileNameNumber.h"
 #include "views/OneKeySave.h"
 
@@ -313,4 +316,137 @@ TEST_F(MainDialogFiles, FilePagesWaitForTheTest) {
     TestRunning = 0;
     EXPECT_EQ(dialog_->FileBrowse, nullptr);
     EXPECT_EQ(dialog_->SaveForm, nullptr);
+}
+
+// Select all marks the file rows of the active list (never "..", never a folder) and toggles;
+// delete marked asks for the instrument's files, not for the disk's, and removes only those.
+TEST_F(MainDialogFiles, SelectAllAndDeleteMarkedOnTheCopyPage) {
+    StartWithTraces();
+    OpenFileMenuPage(kKeySoft3, kScreenFileCopy);
+    ASSERT_NE(dialog_->FileCopy, nullptr);
+    FileCopyDialog& page = *dialog_->FileCopy;
+    EXPECT_EQ(page.MemoryPattern, Root() + "*.*");
+    auto fill = [&](ListView& list, const std::vector<std::string>& names) {
+        ui_->OnUi([&] {
+            list.InsertColumn(0, "", LVCFMT_LEFT, 20);
+            list.InsertColumn(1, "", LVCFMT_LEFT, 170);
+            for (size_t i = 0; i < names.size(); ++i) {
+                list.SetItemText(list.InsertItem(static_cast<int>(i), ""), 1, names[i]);
+            }
+        });
+    };
+    fill(page.MemoryList, {"..", "SUB\\\\", "A.sor", "B.sor"});
+    for (const char* name : {"A.sor", "B.sor"}) {
+        ASSERT_TRUE(ce::WriteFileAtomic(Root() + name, std::vector<uint8_t>{1}));
+    }
+    auto marks = [&](ListView& list) {
+        std::vector<std::string> out;
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            out.push_back(list.GetItemText(row, 0));
+        }
+        return out;
+    };
+    ui_->Key(kKeySoft3);
+    EXPECT_EQ(marks(page.MemoryList), (std::vector<std::string>{"", "", "*", "*"}));
+    ui_->Key(kKeySoft3);
+    EXPECT_EQ(marks(page.MemoryList), (std::vector<std::string>{"", "", "", ""}));
+    ui_->Key(kKeySoft3);
+    page.MemoryList.SetItemText(3, 0, "");
+
+    ui_->Key(kKeySoft4);
+    ASSERT_NE(dialog_->Prompt, nullptr);
+    EXPECT_EQ(MessageId, kMessageDeleteMarked);
+    ui_->Key(kKeyBack);
+    EXPECT_TRUE(ce::FileExists(Root() + "A.sor"));
+    ui_->Key(kKeySoft4);
+    ui_->Key(kKeyOk);
+    EXPECT_FALSE(ce::FileExists(Root() + "A.sor"));
+    EXPECT_TRUE(ce::FileExists(Root() + "B.sor"));
+    EXPECT_EQ(page.MemoryList.GetItemCount(), 3);
+    EXPECT_FALSE(page.AllMarked);
+
+    ce::SetVolumePresent(ce::Volume::UsbDisk, true);
+    ASSERT_TRUE(ce::WriteFileAtomic("\\硬盘\\C.sor", std::vector<uint8_t>{1}));
+    fill(page.UsbList, {"C.sor"});
+    page.UsbList.SetItemText(0, 0, "*");
+    page.ActiveList = FileCopyDialog::kUsbSide;
+    ui_->Key(kKeySoft4);
+    EXPECT_EQ(dialog_->Prompt, nullptr) << "the disk's files go without a question";
+    EXPECT_FALSE(ce::FileExists("\\硬盘\\C.sor"));
+    EXPECT_EQ(page.UsbList.GetItemCount(), 0);
+    ce::SetVolumePresent(ce::Volume::UsbDisk, false);
+}
+
+// The form's header controls into the header fields: list entries to codes, the user offset
+// checked; a field whose control the form lacks keeps its value.
+TEST_F(MainDialogFiles, TheFormsHeaderFieldsAreReadWithTheirRules) {
+    StartWithTraces();
+    OpenFileMenuPage(kKeySoft2, kScreenFileSave);
+    ComboBox fibreType;
+    ComboBox dataFlag;
+    Edit offset;
+    TraceHeaderFields.Operator = "kept";
+    ui_->OnUi([&] {
+        SaveFileDialog* form = dialog_->SaveForm.get();
+        fibreType.Create("", WS_CHILD | CBS_DROPDOWNLIST, Rect::FromSize(0, 0, 50, 90), form, 1296);
+        dataFlag.Create("", WS_CHILD | CBS_DROPDOWNLIST, Rect::FromSize(0, 0, 50, 90), form, 1295);
+        offset.Create("", WS_CHILD, Rect::FromSize(0, 0, 50, 20), form, 1109);
+        for (const char* entry : {"651", "652", "653", "655"}) {
+            fibreType.AddString(entry);
+        }
+        for (const char* entry : {"BC", "RC", "OT"}) {
+            dataFlag.AddString(entry);
+        }
+    });
+    struct Case {
+        int fibreEntry;
+        int flagEntry;
+        const char* offsetText;
+        uint16_t fibreType;
+        const char* flag;
+        int32_t offsetMetres;
+    };
+    const Case cases[] = {
+        {3, 2, "120", 655, "OT", 120},        {0, 1, " 42m", 651, "RC", 42},
+        {-1, -1, "-5", 652, "BC", 0},         {2, 0, "10001", 653, "BC", 0},
+        {1, 2, "123456789012", 652, "OT", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offsetText);
+        ui_->OnUi([&] {
+            fibreType.SetCurSel(c.fibreEntry);
+            dataFlag.SetCurSel(c.flagEntry);
+            offset.SetWindowText(c.offsetText);
+            dialog_->ReadSaveForm();
+        });
+        EXPECT_EQ(TraceHeaderFields.FibreType, c.fibreType);
+        EXPECT_EQ(TraceHeaderFields.BuildCondition, c.flag);
+        EXPECT_EQ(TraceHeaderFields.UserOffsetDistance, c.offsetMetres);
+        EXPECT_EQ(TraceHeaderFields.Operator, "kept");
+    }
+}
+
+// A read from the event map's file page shows the loaded traces on a new event map.
+TEST_F(MainDialogFiles, AReadFromTheEventMapReturnsToANewEventMap) {
+    StartWithTraces();
+    bool saved = false;
+    ui_->OnUi([&] { saved = dialog_->SaveTraceFile("MAP", kStorageInternal, 0); });
+    ASSERT_TRUE(saved);
+    ui_->Key(kKeyBack); // the main menu
+    ui_->Key(kKeySoft5);
+    ASSERT_EQ(dialog_->ScreenCode, kScreenEventMap);
+    ui_->Key(kKeySoft3);
+    ASSERT_EQ(dialog_->ScreenCode, kScreenEventMapFileMenu);
+    ui_->Key(kKeySoft1);
+    ASSERT_EQ(dialog_->ScreenCode, kScreenEventMapFileRead);
+    EXPECT_EQ(dialog_->EventMap, nullptr);
+    ASSERT_NE(dialog_->FileBrowse, nullptr);
+    dialog_->FileBrowse->SelectedPath = Root() + "MAP.sor";
+    ui_->Key(kKeySoft1);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenEventMap);
+    ASSERT_NE(dialog_->EventMap, nullptr);
+    EXPECT_TRUE(dialog_->EventMap->IsWindowVisible());
+    EXPECT_EQ(DataSource, kTracesFromFile);
+    EXPECT_EQ(TraceFileNames[0], "MAP.sor");
+    EXPECT_EQ(Title(), "事件地图");
 }
