@@ -6,6 +6,7 @@
 #include "acquisition/TestSteps.h"
 #include "analysis/TraceAnalyzer.h"
 #include "app/Globals.h"
+#include "settings/ModuleTypes.h"
 #include "settings/TestParameters.h"
 
 #include <algorithm>
@@ -84,10 +85,6 @@ constexpr double kWideMustReach = 0.9;
 
 bool Engineering() {
     return TestParameters.EngineeringMode != 0;
-}
-
-bool IsModel(std::initializer_list<uint16_t> codes) {
-    return std::find(codes.begin(), codes.end(), ModelCode) != codes.end();
 }
 
 bool FirstSlotOn3202() {
@@ -297,7 +294,7 @@ int32_t RemeasureOrSettle(const Look& look, uint16_t range, uint32_t trialCycles
 // ---- The stages ----
 
 uint16_t LongestTrialGain() {
-    if (IsModel({1308, 1309})) {
+    if (IsModelAmong(ModelCode, {1308, 1309})) {
         return 3;
     }
     return DynamicRangeClass > 2 || ModelCode == 1004 ? 2 : 0;
@@ -349,7 +346,7 @@ int32_t StageLongFibre(AcquisitionEngine& engine) {
 }
 
 int32_t StageMediumFibre(AcquisitionEngine& engine) {
-    const uint16_t pulse = HighClass() || IsModel({1308, 1309}) ? 9 : 10;
+    const uint16_t pulse = HighClass() || IsModelAmong(ModelCode, {1308, 1309}) ? 9 : 10;
     const Taken taken =
         Measure(engine, 7, pulse, TrialAttenuation(2), TestParameters.AutoAverageCount, kFlagTrial);
     if (taken != Taken::Ok) {
@@ -408,7 +405,7 @@ int32_t StageShortLength(AcquisitionEngine& engine) {
 }
 
 int32_t StageShortDetail(AcquisitionEngine& engine) {
-    const uint16_t pulse = HighClass() || IsModel({1308, 1309}) ? 3 : 4;
+    const uint16_t pulse = HighClass() || IsModelAmong(ModelCode, {1308, 1309}) ? 3 : 4;
     const Taken taken = Measure(engine, 4, pulse, TrialAttenuation(0), kTrialCycles4, kFlagTrial);
     return taken == Taken::Ok ? kShortAnalysis : EndCodeOf(taken);
 }
@@ -576,7 +573,7 @@ uint16_t LaterWideGain(uint32_t reachM) {
     if (FirstSlotOn3202()) {
         return 4;
     }
-    if (IsModel({1308, 1309})) {
+    if (IsModelAmong(ModelCode, {1308, 1309})) {
         return reachM <= kStrongGainUpToM ? 4 : 2;
     }
     return 2;

@@ -2,6 +2,7 @@
 
 #include "acquisition/NearEndSplice.h"
 #include "acquisition/SamplingPlan.h"
+#include "settings/ModuleTypes.h"
 #include "settings/TestParameters.h"
 
 #include <algorithm>
@@ -23,10 +24,6 @@ constexpr int kEndWindow = 60;
 constexpr int kNearSearch = 300;
 constexpr int kNearSearchStep = 10;
 constexpr int32_t kBelowClipping = 500; // clearly off the clipped plateau
-
-bool IsModel(uint16_t model, std::initializer_list<uint16_t> codes) {
-    return std::find(codes.begin(), codes.end(), model) != codes.end();
-}
 
 double IntervalNs(uint16_t range) {
     return kIntervalNs[ClampRange(range)];
@@ -203,10 +200,10 @@ TrialReading ReadTrial(const TraceSlot& slot, int endIndex, int32_t floor, uint1
 }
 
 uint16_t ModuleAttenuationSteps(uint16_t modelCode, uint16_t rangeClass, uint16_t wavelengthMask) {
-    if (rangeClass == 4 || IsModel(modelCode, {1308, 1309})) {
+    if (rangeClass == 4 || IsModelAmong(modelCode, {1308, 1309})) {
         return 2;
     }
-    if (rangeClass == 3 || IsModel(modelCode, {1004, 2208, 4208}) ||
+    if (rangeClass == 3 || IsModelAmong(modelCode, {1004, 2208, 4208}) ||
         (modelCode == 3202 && (wavelengthMask & 1) != 0)) {
         return 1;
     }

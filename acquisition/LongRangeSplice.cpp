@@ -4,6 +4,7 @@
 #include "acquisition/NearEndSplice.h"
 #include "acquisition/TestSteps.h"
 #include "app/Globals.h"
+#include "settings/ModuleTypes.h"
 #include "settings/TestParameters.h"
 
 #include <algorithm>
@@ -39,10 +40,6 @@ TraceSlot& CurrentSlot() {
     return TraceSamples[CurrentTrace < kTraceSlots ? CurrentTrace : 0];
 }
 
-bool IsModel(std::initializer_list<uint16_t> codes) {
-    return std::find(codes.begin(), codes.end(), ModelCode) != codes.end();
-}
-
 bool HighClass() {
     return DynamicRangeClass == 3 || DynamicRangeClass == 4;
 }
@@ -73,7 +70,7 @@ bool NearEndStage(AcquisitionEngine& engine, CycleMode mode) {
             break;
         }
     }
-    const bool narrowModel = IsModel({1308, 1309, 2208, 4208});
+    const bool narrowModel = IsModelAmong(ModelCode, {1308, 1309, 2208, 4208});
     if (fall <= kNearEndSkipBelow && !HighClass() && !narrowModel) {
         return true;
     }
@@ -82,7 +79,8 @@ bool NearEndStage(AcquisitionEngine& engine, CycleMode mode) {
     const uint16_t pulse = TestParameters.PulseIndex;
     TestParameters.PulseIndex =
         DynamicRangeClass == 4 || narrowModel ? kNarrowestNearPulse : kNearPulse;
-    TestParameters.AttenuationIndex = DynamicRangeClass == 4 || IsModel({1308, 1309}) ? 4 : 3;
+    TestParameters.AttenuationIndex =
+        DynamicRangeClass == 4 || IsModelAmong(ModelCode, {1308, 1309}) ? 4 : 3;
     const bool ok = RunCycle(engine, mode, kAuxiliarySet);
     TestParameters.PulseIndex = pulse;
     if (ok) {

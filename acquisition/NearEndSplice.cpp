@@ -3,6 +3,7 @@
 #include "acquisition/FibreEndScan.h"
 #include "acquisition/TestSteps.h"
 #include "app/Globals.h"
+#include "settings/ModuleTypes.h"
 #include "settings/ParameterRules.h"
 #include "settings/TestParameters.h"
 
@@ -38,10 +39,6 @@ constexpr uint16_t kNarrowPulse = 6;  // 160 ns
 constexpr uint16_t kMediumPulse = 10; // 1000 ns
 constexpr uint16_t kCode1625 = 8;
 constexpr uint16_t kCode1650 = 9;
-
-bool IsModel(uint16_t model, std::initializer_list<uint16_t> codes) {
-    return std::find(codes.begin(), codes.end(), model) != codes.end();
-}
 
 TraceSlot& CurrentSlot() {
     return TraceSamples[CurrentTrace < kTraceSlots ? CurrentTrace : 0];
@@ -184,12 +181,12 @@ NearEndSettings NarrowPulseSettings(uint16_t rangeClass, uint16_t modelCode,
         return {std::min(pulseIndex, kNarrowPulse), 4};
     }
     if (rangeClass <= 2) {
-        if (IsModel(modelCode, {2208, 4208})) {
+        if (IsModelAmong(modelCode, {2208, 4208})) {
             return {kNarrowPulse, 3};
         }
         return {upToMedium, static_cast<uint16_t>(attenuationIndex <= 1 ? 2 : 3)};
     }
-    if (IsModel(modelCode, {1308, 1309})) {
+    if (IsModelAmong(modelCode, {1308, 1309})) {
         return {kNarrowPulse, 4};
     }
     if (wavelengthCode == kCode1625 || wavelengthCode == kCode1650) {
@@ -208,7 +205,7 @@ bool SpliceSkipped(uint16_t pulse, uint16_t attenuation) {
         return true;
     }
     if (DynamicRangeClass < 4) {
-        if (attenuation >= 4 && !IsModel(ModelCode, {1308, 1309})) {
+        if (attenuation >= 4 && !IsModelAmong(ModelCode, {1308, 1309})) {
             return true;
         }
         if (attenuation >= 3 && pulse <= kNarrowPulse) {

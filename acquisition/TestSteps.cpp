@@ -2,6 +2,7 @@
 
 #include "acquisition/NearEndSplice.h"
 #include "app/Globals.h"
+#include "settings/ModuleTypes.h"
 #include "settings/TestParameters.h"
 
 #include <algorithm>
@@ -20,12 +21,8 @@ bool Engineering() {
     return TestParameters.EngineeringMode != 0;
 }
 
-bool IsModel(uint16_t code) {
-    return ModelCode == code;
-}
-
 bool FirstSlotOn3202() {
-    return IsModel(3202) && (TestParameters.WavelengthMask & 1) != 0;
+    return ModelCode == 3202 && (TestParameters.WavelengthMask & 1) != 0;
 }
 
 bool LongRangeWidePulse() {
@@ -52,7 +49,7 @@ bool CycleWithPulse(AcquisitionEngine& engine, CycleMode mode, uint16_t pulse,
 }
 
 uint16_t LongRangeAttenuation() {
-    return FirstSlotOn3202() || IsModel(1308) || IsModel(1309) ? 4 : 2;
+    return FirstSlotOn3202() || IsModelAmong(ModelCode, {1308, 1309}) ? 4 : 2;
 }
 
 uint16_t MultimodeAttenuation() {

@@ -70,10 +70,6 @@ uint16_t ClassOf(const ModuleType& type, const ModuleTriple& t) {
     return t.rangeClass; // digit 1 is class 1 too
 }
 
-bool IsOneOf(uint16_t code, std::initializer_list<uint16_t> codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 } // namespace
 
 ModuleDescription DescribeModule(uint16_t modelCode) {
@@ -96,17 +92,18 @@ bool IsRecognisedModelCode(uint16_t modelCode) {
 }
 
 bool IsMultimodeOnlyModule(uint16_t modelCode) {
-    return IsOneOf(modelCode, {ModuleCode(1, 1, 11), ModuleCode(1, 1, 12), ModuleCode(2, 1, 11)});
+    return IsModelAmong(modelCode,
+                        {ModuleCode(1, 1, 11), ModuleCode(1, 1, 12), ModuleCode(2, 1, 11)});
 }
 
 bool HasSelectableMultimode(uint16_t modelCode) {
-    return IsOneOf(modelCode, {ModuleCode(2, 1, 11), ModuleCode(4, 2, 21)});
+    return IsModelAmong(modelCode, {ModuleCode(2, 1, 11), ModuleCode(4, 2, 21)});
 }
 
 bool IsModuleInS1(uint16_t modelCode) {
-    return IsOneOf(modelCode, {ModuleCode(1, 3, 8), ModuleCode(1, 3, 9)});
+    return IsModelAmong(modelCode, {ModuleCode(1, 3, 8), ModuleCode(1, 3, 9)});
 }
 
 bool IsModuleInS2(uint16_t modelCode) {
-    return IsOneOf(modelCode, {ModuleCode(2, 2, 8), ModuleCode(4, 2, 8)});
+    return IsModelAmong(modelCode, {ModuleCode(2, 2, 8), ModuleCode(4, 2, 8)});
 }

@@ -2,8 +2,10 @@
 
 #include "settings/TestParameters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 // The laser modules the instrument can carry, named by their four-digit model code: thousands
 // digit = number of wavelengths (1..4), hundreds digit = dynamic-range class, last two digits =
@@ -39,6 +41,10 @@ struct ModuleDescription {
 // Any code: recognised codes by the module table, every other code as 1310/1550 nm, class 1.
 ModuleDescription DescribeModule(uint16_t modelCode);
 bool IsRecognisedModelCode(uint16_t modelCode);
+
+inline bool IsModelAmong(uint16_t modelCode, std::initializer_list<uint16_t> codes) {
+    return std::find(codes.begin(), codes.end(), modelCode) != codes.end();
+}
 
 // Multimode-only modules (850 and/or 1300 nm): their trace files always say fibre type G.651.
 bool IsMultimodeOnlyModule(uint16_t modelCode);
