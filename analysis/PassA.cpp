@@ -14,6 +14,17 @@ constexpr int kSignalScanTop = 16200;
 constexpr int kSignalScanBottom = 1000;
 constexpr int kRegionMeans = 6;
 
+using RegionMeans = std::array<int, kRegionMeans>;
+
+// The means of the six regions of `n` samples each from `first` on.
+RegionMeans MeansOfRegions(const TraceSlot& trace, int first, int n) {
+    RegionMeans m{};
+    for (int k = 0; k < kRegionMeans; ++k) {
+        m[k] = BlockMean(trace, first + k * n, n);
+    }
+    return m;
+}
+
 struct MinDistanceRule {
     int range;
     int pulseNs; // 0 matches any pulse
@@ -241,10 +252,7 @@ int PassAScan::ShortRangePoint() const {
 // distance plus a margin that grows with it.
 int PassAScan::CountFailingPairs(int point) const {
     const int n = (signalEnd_ - point) / kRegionMeans;
-    std::array<int, kRegionMeans> m{};
-    for (int k = 0; k < kRegionMeans; ++k) {
-        m[k] = Block(point + k * n, n);
-    }
+    const RegionMeans m = MeansOfRegions(w_, point, n);
     const double sixthDrop = typ_ * n * spacing_;
     int failing = 0;
     for (int d = 1; d <= 3; ++d) {
@@ -260,10 +268,7 @@ int PassAScan::CountFailingPairs(int point) const {
 // over two sixths) is a level floor, not a continuing fibre.
 bool PassAScan::IsFlatRegion(int point) const {
     const int n = (signalEnd_ - point) / kRegionMeans;
-    std::array<int, kRegionMeans> m{};
-    for (int k = 0; k < kRegionMeans; ++k) {
-        m[k] = Block(point + k * n, n);
-    }
+    const RegionMeans m = MeansOfRegions(w_, point, n);
     const int fine = n > 100 ? 20 + (n * 20 - 2000) / 100 : 20;
     const int coarse = n > 100 ? 100 + (n - 100) : 100;
     for (int i = 0; i + 1 < kRegionMeans; ++i) {
