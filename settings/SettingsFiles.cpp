@@ -148,17 +148,27 @@ void OpmToGlobals(const OpmCalibrationRecord& o) {
     OpmZeroOffset = o.ZeroOffset;
 }
 
-void LoadOpmCalibration() {
-    OpmCalibrationRecord o = OpmFromGlobals();
+// A record the globals hold: read over their values, checked and taken when its file is
+// there, else the new-file values are taken and written.
+template <typename Record>
+void LoadRecord(const char* path, Record (*fromGlobals)(),
+                void (*parse)(std::span<const uint8_t>, Record&), void (*check)(Record&),
+                void (*toGlobals)(const Record&), bool (*save)()) {
     Bytes bytes;
-    if (ReadSettingsFile(kOpmCalibrationPath, bytes)) {
-        ParseOpmCalibration(bytes, o);
-        CheckOpmCalibration(o);
-        OpmToGlobals(o);
+    if (ReadSettingsFile(path, bytes)) {
+        Record record = fromGlobals();
+        parse(bytes, record);
+        check(record);
+        toGlobals(record);
         return;
     }
-    OpmToGlobals(OpmCalibrationRecord{});
-    SaveOpmCalibration();
+    toGlobals(Record{});
+    save();
+}
+
+void LoadOpmCalibration() {
+    LoadRecord(kOpmCalibrationPath, OpmFromGlobals, ParseOpmCalibration, CheckOpmCalibration,
+               OpmToGlobals, SaveOpmCalibration);
 }
 
 void LoadElseSettings() {
@@ -183,16 +193,8 @@ void AlarmToGlobals(const AlarmInfoRecord& a) {
 }
 
 void LoadAlarmInfo() {
-    AlarmInfoRecord a = AlarmFromGlobals();
-    Bytes bytes;
-    if (ReadSettingsFile(kAlarmInfoPath, bytes)) {
-        ParseAlarmInfo(bytes, a);
-        CheckAlarmInfo(a);
-        AlarmToGlobals(a);
-        return;
-    }
-    AlarmToGlobals(AlarmInfoRecord{});
-    SaveAlarmInfo();
+    LoadRecord(kAlarmInfoPath, AlarmFromGlobals, ParseAlarmInfo, CheckAlarmInfo, AlarmToGlobals,
+               SaveAlarmInfo);
 }
 
 // Texts between memory (UTF-8) and the file (GBK).
