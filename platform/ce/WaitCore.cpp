@@ -246,11 +246,7 @@ void WaitCore::AdvanceLocked(Lock& lock, uint64_t toUs) {
         WakeLocked(*node, WaitResult::TimedOut);
     }
     while (!timers_.empty() && timers_.begin()->first.first <= virtualNowUs_) {
-        auto entry = timers_.extract(timers_.begin());
-        timerDue_.erase(entry.key().second);
-        lock.unlock();
-        entry.mapped()();
-        lock.lock();
+        RunFirstTimerLocked(lock);
     }
 }
 
@@ -417,6 +413,16 @@ uint64_t WaitCore::AdvanceToNextDeadline(uint64_t limitUs) {
     return virtualNowUs_;
 }
 
+// The callback may schedule or cancel timers, so it runs with the lock released and after its
+// entry has left both maps.
+void WaitCore::RunFirstTimerLocked(Lock& lock) {
+    auto entry = timers_.extract(timers_.begin());
+    timerDue_.erase(entry.key().second);
+    lock.unlock();
+    entry.mapped()();
+    lock.lock();
+}
+
 void WaitCore::EnsureClockThreadLocked() {
     if (clockThreadStarted_) {
         return;
@@ -438,11 +444,7 @@ void WaitCore::ClockThreadMain() {
             clockCv_.wait_until(lock, RealTimePoint(due));
             continue;
         }
-        auto entry = timers_.extract(timers_.begin());
-        timerDue_.erase(entry.key().second);
-        lock.unlock();
-        entry.mapped()();
-        lock.lock();
+        RunFirstTimerLocked(lock);
     }
 }
 

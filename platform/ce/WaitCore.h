@@ -101,6 +101,7 @@ private:
     void DriveLocked(Lock& lock, WaitNode& node);
     void WaitQuiescentLocked(Lock& lock);
     void AdvanceLocked(Lock& lock, uint64_t toUs);
+    void RunFirstTimerLocked(Lock& lock);
     void RemoveNodeLocked(WaitNode& node);
     void EnsureClockThreadLocked();
     void ClockThreadMain();
