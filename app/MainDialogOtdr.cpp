@@ -49,10 +49,6 @@ int CurrentEventCount() {
     return IsTraceSlot(CurrentTrace) ? EventTable.EventCount[CurrentTrace] : 0;
 }
 
-bool Visible(const ui::Window* page) {
-    return page != nullptr && page->IsCreated() && page->IsWindowVisible();
-}
-
 // Column of a sample on the plot for the pane's window and zoom (32 samples per column at 1).
 int32_t ColumnOf(const TraceCursorState& cursors, int sample) {
     return static_cast<int32_t>((sample - cursors.WindowStart) * cursors.HorizontalZoom * 0.03125);
@@ -282,7 +278,7 @@ void MainDialog::ShowEventAnalysis(int mode) {
     if (mode >= kAnalyseAgain) {
         AnalyseCurrentTrace();
     }
-    if (!Visible(TraceGraph.get())) {
+    if (!PageVisible(TraceGraph.get())) {
         if (EventMap && IsTraceSlot(CurrentTrace)) {
             SummariseEventMapSlot(EventMap->Slots[CurrentTrace], CurrentTrace);
             EventMap->Invalidate(false);

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/LedFont.h"
 #include "app/MainDialog.h"
+#include "app/PageOps.h"
 #include "app/SerialPortClose.h"
 #include "app/StateDump.h"
 #include "files/FileBrowseDialog.h"
@@ -34,14 +35,6 @@ namespace {
 
 constexpr const char* kSystemShell = "\\windows\\explorer.exe";
 constexpr const char* kTaskBarClass = "HHTaskBar";
-
-template <typename Page>
-void DestroyPage(std::unique_ptr<Page>& page) {
-    if (page) {
-        page->DestroyWindow();
-        page.reset();
-    }
-}
 
 } // namespace
 

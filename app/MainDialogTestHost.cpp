@@ -4,6 +4,7 @@
 #include "app/EventMapSummary.h"
 #include "app/Globals.h"
 #include "app/MainDialog.h"
+#include "app/PageOps.h"
 #include "files/TraceSource.h"
 #include "remote/RemoteState.h"
 #include "views/EventListPage.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kTestButtonId = 1011;
 constexpr int kTestButtonGroup = 0;
-
-bool Visible(const ui::Window* page) {
-    return page != nullptr && page->IsCreated() && page->IsWindowVisible();
-}
 
 } // namespace
 
@@ -109,7 +106,7 @@ void MainDialogTestHost::RefreshIndicators() {
 }
 
 bool MainDialogTestHost::TraceGraphVisible() const {
-    return Visible(main_.TraceGraph.get());
+    return PageVisible(main_.TraceGraph.get());
 }
 
 void MainDialogTestHost::InvalidateTraceViews() {
@@ -143,7 +140,7 @@ bool MainDialogTestHost::EventMapExists() const {
 }
 
 bool MainDialogTestHost::EventMapVisible() const {
-    return Visible(main_.EventMap.get());
+    return PageVisible(main_.EventMap.get());
 }
 
 void MainDialogTestHost::PrepareEventMap(std::span<const uint16_t> wavelengthCodes) {

@@ -9,6 +9,7 @@
 #include "analysis/EventTable.h"
 #include "app/Globals.h"
 #include "app/MainDialog.h"
+#include "app/PageOps.h"
 #include "platform/ce/Clock.h"
 #include "platform/ce/Event.h"
 #include "platform/ce/LocalTime.h"
@@ -60,10 +61,6 @@ constexpr std::array<const char*, 3> kFactoryValueNames = {"IpAddress", "SubnetM
                                                            "DefaultGateway"};
 constexpr std::array<const char*, 3> kFactoryValues = {"192.168.111.249", "255.255.255.0",
                                                        "192.168.111.1"};
-
-bool Visible(const ui::Window* page) {
-    return page != nullptr && page->IsCreated() && page->IsWindowVisible();
-}
 
 bool NetworkVariant() {
     return ProductVariant == kNetworkVariant;
@@ -155,7 +152,7 @@ void TestTicks::RefreshViews() {
         d_.EventMap->RefreshVerdicts(CurrentTrace);
         d_.EventMap->Invalidate(false);
     }
-    if (Visible(d_.TraceGraph.get())) {
+    if (PageVisible(d_.TraceGraph.get())) {
         d_.TraceGraph->Invalidate(false);
     }
     if (d_.EventList && TestProgress > 99) {
@@ -235,7 +232,7 @@ void TestTicks::StepRealTime() {
     AcquisitionEngine& engine = *d_.Acquisition;
     const uint16_t result = InterleavedTestStep(engine);
     if (result == kStepContinue) {
-        if (Visible(d_.TraceGraph.get())) {
+        if (PageVisible(d_.TraceGraph.get())) {
             d_.TestDiagnosis = CheckTraceSaturation();
             if (d_.InfoBar) {
                 d_.InfoBar->RefreshIndicators();
@@ -264,13 +261,13 @@ void TestTicks::StepAveraged() {
         d_.FetchRealTimeFrame();
         result = AccumulationCount < target ? kStepContinue : kStepDone;
     }
-    if (Visible(d_.EventMap.get())) {
+    if (PageVisible(d_.EventMap.get())) {
         TestProgress =
             AveragedProgress(AccumulationCount, target, CurrentTrace, TestParameters.TraceCount);
     }
     switch (result) {
     case kStepContinue:
-        if (Visible(d_.TraceGraph.get())) {
+        if (PageVisible(d_.TraceGraph.get())) {
             d_.TraceGraph->Invalidate(false);
         }
         return;
