@@ -168,12 +168,8 @@ void MainDialog::EnterEventMapMode() {
 // The event-map page as on entry: its view back to the icons of the first slot, or a new page.
 void MainDialog::ShowEventMapPage() {
     if (EventMap) {
-        EventMap->MapMode = EventMapPage::kMapView;
+        EventMap->ShowFirstSlotIcons();
         EventMap->TouchZone = EventMapPage::kZoneIcons;
-        EventMap->CurrentSlot = 0;
-        EventMap->SelectedEvent = 0;
-        EventMap->FirstIconEvent = 0;
-        EventMap->FirstDetailRow = 0;
     }
     EventMapPage* page = EnsurePage(EventMap, this);
     ShowPage(StaticControl(kIdMapViewBitmap),

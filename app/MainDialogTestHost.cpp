@@ -155,11 +155,7 @@ void MainDialogTestHost::PrepareEventMap(std::span<const uint16_t> wavelengthCod
         }
         page->Slots[slot] = summary;
     }
-    page->MapMode = EventMapPage::kMapView;
-    page->CurrentSlot = 0;
-    page->SelectedEvent = 0;
-    page->FirstIconEvent = 0;
-    page->FirstDetailRow = 0;
+    page->ShowFirstSlotIcons();
     InvalidateEventMap();
 }
 

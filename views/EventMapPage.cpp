@@ -9,6 +9,14 @@ const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, {}};
 
 EventMapPage::EventMapPage(ui::Window* parent) : InstrumentPage(kLayout, parent, kBackground) {}
 
+void EventMapPage::ShowFirstSlotIcons() {
+    MapMode = kMapView;
+    CurrentSlot = 0;
+    SelectedEvent = 0;
+    FirstIconEvent = 0;
+    FirstDetailRow = 0;
+}
+
 void EventMapPage::RefreshVerdicts(int slot) {
     if (slot >= 0 && slot < static_cast<int>(Slots.size())) {
         Invalidate(false);

@@ -29,6 +29,8 @@ public:
 
     // Re-classifies the events of a slot after its summary was filled.
     void RefreshVerdicts(int slot);
+    // Back to the icons of the first slot, scrolled to its first event; the touch zone stays.
+    void ShowFirstSlotIcons();
 
     // View state the main window resets on entry and at a test start.
     int MapMode = kMapView;
