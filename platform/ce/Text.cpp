@@ -124,6 +124,23 @@ public:
         return in.size() - inLeft;
     }
 
+    // Converts all of `in`: where iconv stops, `replace` appends a stand-in to `out` and
+    // returns how many input bytes it stands for (at least one). Empty without a converter.
+    template <typename Replace>
+    std::string ConvertAll(std::string_view in, Replace replace) {
+        std::string out;
+        if (!Valid()) {
+            return out;
+        }
+        while (!in.empty()) {
+            in.remove_prefix(Convert(in, &out));
+            if (!in.empty()) {
+                in.remove_prefix(replace(in, &out));
+            }
+        }
+        return out;
+    }
+
 private:
     iconv_t cd_;
 };
@@ -163,42 +180,22 @@ std::string SanitizeUtf8(std::string_view text) {
 }
 
 std::string Utf8ToGbk(std::string_view text) {
-    std::string clean = SanitizeUtf8(text);
-    std::string out;
-    Converter& converter = ToGbk();
-    if (!converter.Valid()) {
-        return out;
-    }
-    std::string_view rest = clean;
-    while (!rest.empty()) {
-        size_t used = converter.Convert(rest, &out);
-        rest.remove_prefix(used);
-        if (!rest.empty()) {
-            char32_t cp = 0;
-            size_t length = DecodeUtf8(rest, 0, &cp);
-            out.push_back('?');
-            rest.remove_prefix(length == 0 ? 1 : length);
-        }
-    }
-    return out;
+    const std::string clean = SanitizeUtf8(text);
+    // A character GBK cannot hold becomes '?'.
+    return ToGbk().ConvertAll(clean, [](std::string_view rest, std::string* out) {
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(rest, 0, &cp);
+        out->push_back('?');
+        return length == 0 ? size_t{1} : length;
+    });
 }
 
 std::string GbkToUtf8(std::string_view bytes) {
-    std::string out;
-    Converter& converter = FromGbk();
-    if (!converter.Valid()) {
-        return out;
-    }
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        size_t used = converter.Convert(rest, &out);
-        rest.remove_prefix(used);
-        if (!rest.empty()) {
-            AppendUtf8(&out, kReplacement);
-            rest.remove_prefix(1);
-        }
-    }
-    return out;
+    // A byte that starts no GBK character becomes U+FFFD.
+    return FromGbk().ConvertAll(bytes, [](std::string_view, std::string* out) {
+        AppendUtf8(out, kReplacement);
+        return size_t{1};
+    });
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {
