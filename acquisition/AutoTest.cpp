@@ -87,10 +87,6 @@ bool Engineering() {
     return TestParameters.EngineeringMode != 0;
 }
 
-bool FirstSlotOn3202() {
-    return ModelCode == 3202 && (TestParameters.WavelengthMask & 1) != 0;
-}
-
 bool HighClass() {
     return DynamicRangeClass == 3 || DynamicRangeClass == 4;
 }
@@ -566,11 +562,11 @@ int32_t AutoTestStep(AcquisitionEngine& engine, int32_t stage) {
 namespace {
 
 uint16_t LaterNearGain() {
-    return FirstSlotOn3202() ? 4 : 2;
+    return FirstSlotOn3202(ModelCode, TestParameters.WavelengthMask) ? 4 : 2;
 }
 
 uint16_t LaterWideGain(uint32_t reachM) {
-    if (FirstSlotOn3202()) {
+    if (FirstSlotOn3202(ModelCode, TestParameters.WavelengthMask)) {
         return 4;
     }
     if (IsModelAmong(ModelCode, {1308, 1309})) {

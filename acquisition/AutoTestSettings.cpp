@@ -204,7 +204,7 @@ uint16_t ModuleAttenuationSteps(uint16_t modelCode, uint16_t rangeClass, uint16_
         return 2;
     }
     if (rangeClass == 3 || IsModelAmong(modelCode, {1004, 2208, 4208}) ||
-        (modelCode == 3202 && (wavelengthMask & 1) != 0)) {
+        FirstSlotOn3202(modelCode, wavelengthMask)) {
         return 1;
     }
     return 0;

@@ -21,10 +21,6 @@ bool Engineering() {
     return TestParameters.EngineeringMode != 0;
 }
 
-bool FirstSlotOn3202() {
-    return ModelCode == 3202 && (TestParameters.WavelengthMask & 1) != 0;
-}
-
 bool LongRangeWidePulse() {
     return TestParameters.RangeIndex >= kLongRangeFirst &&
            TestParameters.PulseIndex >= kWidePulseFirst;
@@ -49,11 +45,13 @@ bool CycleWithPulse(AcquisitionEngine& engine, CycleMode mode, uint16_t pulse,
 }
 
 uint16_t LongRangeAttenuation() {
-    return FirstSlotOn3202() || IsModelAmong(ModelCode, {1308, 1309}) ? 4 : 2;
+    const bool apart = FirstSlotOn3202(ModelCode, TestParameters.WavelengthMask) ||
+                       IsModelAmong(ModelCode, {1308, 1309});
+    return apart ? 4 : 2;
 }
 
 uint16_t MultimodeAttenuation() {
-    return FirstSlotOn3202() ? 4 : 2;
+    return FirstSlotOn3202(ModelCode, TestParameters.WavelengthMask) ? 4 : 2;
 }
 
 // The three ways a step takes its cycle.

@@ -46,6 +46,11 @@ inline bool IsModelAmong(uint16_t modelCode, std::initializer_list<uint16_t> cod
     return std::find(codes.begin(), codes.end(), modelCode) != codes.end();
 }
 
+// Module 3202 with its first wavelength selected, which the gain rules treat apart.
+inline bool FirstSlotOn3202(uint16_t modelCode, uint16_t wavelengthMask) {
+    return modelCode == 3202 && (wavelengthMask & 1) != 0;
+}
+
 // Multimode-only modules (850 and/or 1300 nm): their trace files always say fibre type G.651.
 bool IsMultimodeOnlyModule(uint16_t modelCode);
 // Modules that carry multimode wavelengths beside others or as a pair, whose range list
