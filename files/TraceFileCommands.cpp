@@ -197,7 +197,8 @@ std::vector<TraceSaveTarget> TraceSaveTargets(const std::string& name, int stora
         const uint16_t code = UsableWavelengthCode(codes[slot]);
         std::string path = root + name;
         if (codes.size() > 1) {
-            path += "-" + std::to_string(WavelengthTable[code]);
+            path += '-';
+            path += std::to_string(WavelengthTable[code]);
         }
         targets.push_back({static_cast<int>(slot), code, path + kTraceFileExtension});
     }

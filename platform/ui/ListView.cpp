@@ -26,7 +26,6 @@ ListView::~ListView() {
 }
 
 int ListView::OnCreate() {
-    Rect r;
     if (!header_->CreateEx(0, "", WS_CHILD | WS_VISIBLE, Rect(), this, 0))
         return -1;
     if (GetStyle() & LVS_NOCOLUMNHEADER)
