@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColours.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@ namespace ui {
 namespace {
 
 constexpr COLORREF kFieldText = RGB(0, 0, 0);
-constexpr COLORREF kHighlight = RGB(0, 0, 128);
-constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 constexpr COLORREF kListBorder = RGB(0, 0, 0);
 constexpr COLORREF kFace = RGB(192, 192, 192);
 constexpr int kFieldPadding = 8;

@@ -1,5 +1,6 @@
 #include "platform/ui/Edit.h"
 
+#include "platform/ui/SystemColours.h"
 #include "platform/ui/TextUnits.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -8,8 +9,6 @@
 namespace ui {
 namespace {
 
-constexpr COLORREF kHighlight = RGB(0, 0, 128);
-constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 constexpr COLORREF kBorder = RGB(0, 0, 0);
 constexpr int kInset = 2;
 constexpr uint32_t kBackspace = 0x08;

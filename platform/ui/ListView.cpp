@@ -1,6 +1,7 @@
 #include "platform/ui/ListView.h"
 
 #include "platform/ce/Clock.h"
+#include "platform/ui/SystemColours.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace ui {
 namespace {
 
-constexpr COLORREF kHighlight = RGB(0, 0, 128);
-constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 constexpr COLORREF kGridColour = RGB(192, 192, 192);
 constexpr int kRowPadding = 4;
 constexpr int kCellIndent = 3;

@@ -1,6 +1,7 @@
 #include "acquisition/TestSteps.h"
 #include "platform/device/Fibre.h"
 #include "tests/acquisition/AcquisitionHarness.h"
+#include "tests/acquisition/TraceChecks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,27 +9,9 @@
 
 namespace {
 
-// The sections of plain fibre of a link: from and to (metres), attenuation at a wavelength.
-struct PlainStretch {
-    double fromM;
-    double toM;
-    double attenuationDbPerKm;
-};
-
-std::vector<PlainStretch> PlainStretches(const dev::FibreLink& link, int nm) {
-    std::vector<PlainStretch> out;
-    double at = 0;
-    for (const dev::FibreElement& e : link.elements) {
-        if (e.kind != dev::ElementKind::Section) {
-            continue;
-        }
-        out.push_back(
-            {at, at + e.section.lengthM,
-             dev::FibreBandValueAt(e.section.attenuationDbPerKm, nm, dev::BandRule::Attenuation)});
-        at += e.section.lengthM;
-    }
-    return out;
-}
+using checks::Mean;
+using checks::PlainStretch;
+using checks::PlainStretches;
 
 // Least-squares slope of the trace over points [from, to), in 0.001 dB per metre, which is
 // dB/km.
@@ -43,10 +26,6 @@ double SlopeDbPerKm(const TraceSlot& slot, int from, int to, double metresPerPoi
         sxy += x * slot[i];
     }
     return (n * sxy - sx * sy) / (n * sxx - sx * sx);
-}
-
-double Mean(const TraceSlot& slot, int from, int count) {
-    return std::accumulate(slot.begin() + from, slot.begin() + from + count, 0.0) / count;
 }
 
 struct Scenario {
