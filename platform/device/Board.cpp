@@ -398,6 +398,11 @@ void Board::SetOpmPort(const OpmPortOptions& opm) {
     opm_.SetOptions(opm);
 }
 
+OpmPortOptions Board::OpmPort() const {
+    std::lock_guard lock(mutex_);
+    return options_.opm;
+}
+
 void Board::SetBatteryMillivolts(uint16_t mv) {
     std::lock_guard lock(mutex_);
     options_.batteryMillivolts = mv;

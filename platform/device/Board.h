@@ -75,6 +75,7 @@ public:
     void SetTestPattern(TestPattern pattern);
     void SetLaserWavelengths(const std::array<int, 4>& nmBySelector);
     void SetOpmPort(const OpmPortOptions& opm);
+    OpmPortOptions OpmPort() const;
     void SetBatteryMillivolts(uint16_t mv);
     void SetGpioInput(uint8_t line, uint8_t level);
     // Called (outside the board's lock) when the power-off line is driven high / when the

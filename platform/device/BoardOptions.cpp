@@ -92,7 +92,64 @@ constexpr FaultWord kFaultWords[] = {
      }},
 };
 
+// Bounds on the optical input a script may set: the port's physical reach, with room on both
+// sides for the meter's own out-of-range readings.
+struct NumberBounds {
+    double lo;
+    double hi;
+};
+constexpr NumberBounds kCordLossDb = {0.0, 100.0};
+constexpr NumberBounds kInjectedDbm = {-100.0, 40.0};
+constexpr uint32_t kInjectedNmMin = 600;
+constexpr uint32_t kInjectedNmMax = 1700;
+constexpr NumberBounds kStrayCounts = {0.0, 65535.0};
+
+bool ToNumber(const std::string& text, NumberBounds bounds, double& out) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() ||
+        !(v >= bounds.lo && v <= bounds.hi)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
 } // namespace
+
+std::string ApplyOpticalInput(const std::vector<std::string>& words, OpmPortOptions& opm) {
+    const std::string usage = "optical takes loopback DB, inject DBM NM, dark or stray COUNTS";
+    if (words.empty()) {
+        return usage;
+    }
+    const std::string& kind = words[0];
+    const size_t args = words.size() - 1;
+    OpmPortOptions next = opm;
+    if (kind == "loopback" && args == 1) {
+        if (!ToNumber(words[1], kCordLossDb, next.patchCordLossDb)) {
+            return "optical loopback: cord loss in 0..100 dB";
+        }
+        next.input = OpmInput::Loopback;
+    } else if (kind == "inject" && args == 2) {
+        uint32_t nm = 0;
+        if (!ToNumber(words[1], kInjectedDbm, next.externalDbm) || !ToCount(words[2], nm) ||
+            nm < kInjectedNmMin || nm > kInjectedNmMax) {
+            return "optical inject: power in -100..40 dBm and a wavelength in 600..1700 nm";
+        }
+        next.externalNm = static_cast<int>(nm);
+        next.input = OpmInput::External;
+    } else if (kind == "dark" && args == 0) {
+        next.input = OpmInput::Dark;
+    } else if (kind == "stray" && args == 1) {
+        if (!ToNumber(words[1], kStrayCounts, next.strayCounts)) {
+            return "optical stray: counts in 0..65535";
+        }
+    } else {
+        return usage;
+    }
+    opm = next;
+    return "";
+}
 
 std::array<int, 4> LaserWavelengthsForModule(const std::vector<int>& moduleNm,
                                              bool networkVariant) {

@@ -40,7 +40,16 @@ struct OpmPortOptions {
     double patchCordLossDb = 0.5; // loss of the loop-back cord
     double externalDbm = -20.0;
     int externalNm = 1550;
+    // Light reaching the detector around the port (an open port in a bright room): ADC counts
+    // on every range, whether the front end is on or not, so the zero procedure sees them.
+    double strayCounts = 0.0;
 };
+
+// Applies one change of what reaches the power-meter port, from the words of a script line:
+// "loopback DB" (the light source through a cord of that loss), "inject DBM NM" (a fixed power
+// at a wavelength), "dark", "stray COUNTS" (0 ends it). Returns an error text, empty when
+// understood; on an error nothing changes.
+std::string ApplyOpticalInput(const std::vector<std::string>& words, OpmPortOptions& opm);
 
 enum class TestPattern {
     None,

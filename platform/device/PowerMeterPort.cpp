@@ -69,7 +69,7 @@ std::optional<double> PowerMeterPort::PowerDbm(std::optional<int> sourceNm, int*
 }
 
 uint16_t PowerMeterPort::Read(bool frontEndOn, std::optional<int> sourceNm) {
-    double counts = kDarkCounts[range_];
+    double counts = kDarkCounts[range_] + options_.strayCounts;
     int nm = 1550;
     if (frontEndOn && !parked_) {
         if (std::optional<double> dbm = PowerDbm(sourceNm, &nm)) {

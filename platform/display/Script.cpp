@@ -1,5 +1,6 @@
 #include "platform/display/Script.h"
 
+#include "platform/device/DevApi.h"
 #include "platform/display/Switches.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VirtualKeys.h"
@@ -16,7 +17,7 @@ using Op = ScriptCommand::Op;
 constexpr int kMaxRepeats = 10000;
 constexpr int kMaxWaitMs = 24 * 3600 * 1000;
 
-enum class Args { None, Key, KeyCount, Point, Ms, InOut, Path };
+enum class Args { None, Key, KeyCount, Point, Ms, InOut, Path, Optical };
 
 struct Verb {
     const char* name;
@@ -31,7 +32,7 @@ constexpr Verb kVerbs[] = {
     {"idle", Op::Idle, Args::None}, {"usb", Op::Usb, Args::InOut},
     {"sd", Op::Sd, Args::InOut},    {"power", Op::Power, Args::None},
     {"shot", Op::Shot, Args::Path}, {"dump", Op::Dump, Args::Path},
-    {"quit", Op::Quit, Args::None},
+    {"quit", Op::Quit, Args::None}, {"optical", Op::Optical, Args::Optical},
 };
 
 std::vector<std::string> Words(std::string_view line) {
@@ -56,6 +57,9 @@ bool ParseInt(const std::string& s, int lo, int hi, int* out) {
 std::string ParseArgs(const Verb& verb, const std::vector<std::string>& w, ScriptCommand* cmd) {
     size_t want = 0;
     switch (verb.args) {
+    case Args::Optical: // the optical input checks its own words below
+        want = w.size() - 1;
+        break;
     case Args::None:
         want = 0;
         break;
@@ -101,6 +105,11 @@ std::string ParseArgs(const Verb& verb, const std::vector<std::string>& w, Scrip
     case Args::Path:
         cmd->path = w[1];
         return "";
+    case Args::Optical: {
+        cmd->words.assign(w.begin() + 1, w.end());
+        dev::OpmPortOptions scratch;
+        return dev::ApplyOpticalInput(cmd->words, scratch);
+    }
     }
     return "";
 }
@@ -180,6 +189,14 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, ui::Automation
             break;
         case Op::Power:
             ui.RunOnUi([] { PressPowerSwitch(); });
+            break;
+        case Op::Optical:
+            ui.RunOnUi([&c] {
+                dev::Board& board = dev::CurrentBoard();
+                dev::OpmPortOptions port = board.OpmPort();
+                dev::ApplyOpticalInput(c.words, port);
+                board.SetOpmPort(port);
+            });
             break;
         case Op::Shot:
             ui.RunUntilIdle();

@@ -13,14 +13,31 @@ namespace display {
 // One line of a `--script` file:
 //   key F14 | down F7 | up F7 | hold F7 45 | tap X Y | wait MS | idle | usb in|out | sd in|out
 //   power | shot FILE.png | dump FILE | quit
+//   optical loopback DB | optical inject DBM NM | optical dark | optical stray COUNTS
 // Blank lines and lines starting with '#' are skipped.
 struct ScriptCommand {
-    enum class Op { Key, Down, Up, Hold, Tap, Wait, Idle, Usb, Sd, Power, Shot, Dump, Quit };
+    enum class Op {
+        Key,
+        Down,
+        Up,
+        Hold,
+        Tap,
+        Wait,
+        Idle,
+        Usb,
+        Sd,
+        Power,
+        Shot,
+        Dump,
+        Quit,
+        Optical
+    };
     Op op = Op::Idle;
     ui::UINT vk = 0;
     int a = 0; // hold: repeats; tap: x; wait: ms; usb / sd: 1 in, 0 out
     int b = 0; // tap: y
     std::string path;
+    std::vector<std::string> words; // optical: the words after the verb
     int line = 0;
 };
 

@@ -56,3 +56,55 @@ TEST(BoardOptions, LaserWavelengthsFollowTheModule) {
               (Table{1310, 1550, 1490, 1650}));
     EXPECT_EQ(dev::LaserWavelengthsForModule({1310, 1625}, true), (Table{1310, 1625, 1490, 1625}));
 }
+
+TEST(BoardOptions, OpticalInputWordsSetThePort) {
+    struct Case {
+        std::vector<std::string> words;
+        dev::OpmInput input;
+        double cordDb;
+        double dbm;
+        int nm;
+        double stray;
+    };
+    const Case cases[] = {
+        {{"loopback", "3.5"}, dev::OpmInput::Loopback, 3.5, -20.0, 1550, 0},
+        {{"inject", "-13.0", "1310"}, dev::OpmInput::External, 0.5, -13.0, 1310, 0},
+        {{"dark"}, dev::OpmInput::Dark, 0.5, -20.0, 1550, 0},
+        {{"stray", "2000"}, dev::OpmInput::Loopback, 0.5, -20.0, 1550, 2000},
+    };
+    for (const Case& c : cases) {
+        dev::OpmPortOptions o;
+        ASSERT_EQ(dev::ApplyOpticalInput(c.words, o), "") << c.words[0];
+        EXPECT_EQ(o.input, c.input) << c.words[0];
+        EXPECT_DOUBLE_EQ(o.patchCordLossDb, c.cordDb) << c.words[0];
+        EXPECT_DOUBLE_EQ(o.externalDbm, c.dbm) << c.words[0];
+        EXPECT_EQ(o.externalNm, c.nm) << c.words[0];
+        EXPECT_DOUBLE_EQ(o.strayCounts, c.stray) << c.words[0];
+    }
+}
+
+TEST(BoardOptions, BadOpticalInputChangesNothing) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"sunlight"},
+        {"loopback"},
+        {"loopback", "-1"},
+        {"loopback", "3.5dB"},
+        {"inject", "-13"},
+        {"inject", "-13", "1310.5"},
+        {"inject", "-200", "1310"},
+        {"inject", "-13", "2000"},
+        {"dark", "now"},
+        {"stray", "70000"},
+        {"stray", "nan"},
+    };
+    for (const auto& words : bad) {
+        dev::OpmPortOptions o;
+        o.input = dev::OpmInput::External;
+        EXPECT_NE(dev::ApplyOpticalInput(words, o), "") << words.size();
+        EXPECT_EQ(o.input, dev::OpmInput::External);
+        EXPECT_DOUBLE_EQ(o.patchCordLossDb, 0.5);
+        EXPECT_DOUBLE_EQ(o.externalDbm, -20.0);
+        EXPECT_DOUBLE_EQ(o.strayCounts, 0.0);
+    }
+}

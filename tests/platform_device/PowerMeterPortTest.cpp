@@ -120,6 +120,18 @@ TEST(PowerMeterPort, FrontEndOffOrParkedReadsOnlyTheDark) {
     EXPECT_LT(h.board->Read(dev::kRegOpmWord), 100);
 }
 
+TEST(PowerMeterPort, StrayLightReachesTheDetectorOnEveryRange) {
+    dev::BoardOptions o;
+    o.opm.input = dev::OpmInput::Dark;
+    o.opm.strayCounts = 2000;
+    BoardHarness h(dev::DefaultFibreLink(), o);
+    Meter meter(h);
+    h.board->Write(dev::kRegReceiver, 0);
+    for (int r = 0; r < 8; ++r) {
+        EXPECT_GE(meter.Word(r) - 60, 1536) << "a zero the meter refuses, range " << r;
+    }
+}
+
 TEST(PowerMeterPort, StrongLightClipsTheAdc) {
     dev::BoardOptions o;
     o.opm.input = dev::OpmInput::External;

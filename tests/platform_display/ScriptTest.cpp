@@ -1,6 +1,7 @@
 #include "platform/display/Script.h"
 
 #include "platform/ce/Clock.h"
+#include "platform/device/DevApi.h"
 #include "platform/display/Switches.h"
 #include "platform/ui/VirtualKeys.h"
 #include "support/UiHarness.h"
@@ -81,6 +82,10 @@ TEST(ScriptParse, ABadLineIsNamedByItsNumber) {
         {"usb maybe", "line 1: 'usb' takes in or out"},
         {"quit now", "line 1: 'quit' takes 0 arguments"},
         {"shot", "line 1: 'shot' takes 1 argument"},
+        {"optical", "line 1: optical takes loopback DB, inject DBM NM, dark or stray COUNTS"},
+        {"optical inject -13", "line 1: optical takes loopback DB, inject DBM NM, dark or stray "
+                               "COUNTS"},
+        {"optical loopback x", "line 1: optical loopback: cord loss in 0..100 dB"},
     };
     for (const Case& c : cases) {
         ScriptParse p = ParseScript(c.script);
@@ -139,6 +144,22 @@ TEST(ScriptRun, DrivesKeysTapsTimeSwitchesAndFiles) {
     EXPECT_EQ(files, (std::vector<std::string>{"shot a.png", "dump d.txt", "dump readonly/x"}));
     EXPECT_TRUE(IsUsbDiskInserted());
     ResetSwitches();
+}
+
+TEST(ScriptRun, OpticalLinesSetThePowerMeterPort) {
+    UiHarness h;
+    dev::InstallBoard(std::make_unique<dev::Board>());
+    ScriptParse p = ParseScript("optical inject -13.0 1310\noptical stray 40\n");
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.commands.size(), 2u);
+    EXPECT_EQ(p.commands[0].op, Op::Optical);
+    EXPECT_EQ(RunScript(p.commands, h.Driver(), ScriptTarget{}), "");
+    const dev::OpmPortOptions port = dev::CurrentBoard().OpmPort();
+    EXPECT_EQ(port.input, dev::OpmInput::External);
+    EXPECT_DOUBLE_EQ(port.externalDbm, -13.0);
+    EXPECT_EQ(port.externalNm, 1310);
+    EXPECT_DOUBLE_EQ(port.strayCounts, 40.0);
+    dev::InstallBoard(nullptr);
 }
 
 } // namespace
