@@ -5,6 +5,10 @@
 InstrumentApp TheApp;
 
 bool InstrumentApp::InitInstance() {
-    status_ = display::RunFrontEnd(frontEnd_, [] { return std::make_unique<MainDialog>(); });
+    status_ = display::RunFrontEnd(frontEnd_, [this] {
+        auto main = std::make_unique<MainDialog>();
+        main->RemoteSetup = remote_;
+        return main;
+    });
     return false;
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Static.h"
+#include "remote/RemoteOptions.h"
 #include "remote/RemoteServer.h"
 
 #include <array>
@@ -149,6 +150,7 @@ public:
     gfx::Font SoftKeyNarrowFont; // for captions too wide for a key in the soft-key font
     BrushObject PanelBrush;
     RemoteServer Server;
+    RemoteOptions RemoteSetup; // from the command line
     int32_t SerialReaderRunning = 0;
     std::unique_ptr<ce::Thread> SerialReaderThread;
     int16_t ExitMode = 0; // 1 after the updater was started: the shell is not restarted

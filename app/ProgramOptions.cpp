@@ -1,5 +1,7 @@
 #include "app/ProgramOptions.h"
 
+#include "remote/NetworkSettings.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -15,20 +17,49 @@ bool ParsePort(const std::string& text, uint16_t& port) {
     return true;
 }
 
-// ADDR, ADDR:PORT or :PORT.
-std::string ParseListen(const std::string& text, ProgramOptions& options) {
+// The sockets layer reads "010" as no address at all: leading zeros go.
+std::string CanonicalIpv4(const std::string& valid) {
+    std::string out;
+    size_t at = 0;
+    while (at <= valid.size()) {
+        size_t dot = valid.find('.', at);
+        if (dot == std::string::npos) {
+            dot = valid.size();
+        }
+        unsigned part = 0;
+        std::from_chars(valid.data() + at, valid.data() + dot, part);
+        out += (out.empty() ? "" : ".") + std::to_string(part);
+        at = dot + 1;
+    }
+    return out;
+}
+
+// ADDR, ADDR:PORT or :PORT; ADDR is a dotted IPv4 address.
+std::string ParseListen(const std::string& text, RemoteOptions& remote) {
     auto colon = text.rfind(':');
     std::string address = colon == std::string::npos ? text : text.substr(0, colon);
+    if (!address.empty() && !IsValidIpv4(address)) {
+        return "--listen: '" + address + "' is not an IPv4 address (like 127.0.0.1)";
+    }
     if (colon != std::string::npos) {
         uint16_t port = 0;
         if (!ParsePort(text.substr(colon + 1), port)) {
-            return "--listen: bad port in '" + text + "'";
+            return "--listen: bad port in '" + text + "' (0..65535)";
         }
-        options.listenPort = port;
+        remote.listenPort = port;
     }
     if (!address.empty()) {
-        options.listenAddress = address;
+        remote.listenAddress = CanonicalIpv4(address);
     }
+    remote.listenAtBoot = true;
+    return {};
+}
+
+std::string ParseVariant(const std::string& text, uint32_t& variant) {
+    if (text != "0" && text != "1" && text != "2") {
+        return "--variant takes 0, 1 or 2";
+    }
+    variant = static_cast<uint32_t>(text[0] - '0');
     return {};
 }
 
@@ -86,7 +117,11 @@ ProgramOptionsResult ParseProgramOptions(const std::vector<std::string>& args) {
             value(o.screenshotFile);
         } else if (arg == "--listen") {
             if (value(text)) {
-                result.error = ParseListen(text, o);
+                result.error = ParseListen(text, o.remote);
+            }
+        } else if (arg == "--variant") {
+            if (value(text)) {
+                result.error = ParseVariant(text, o.variant);
             }
         } else if (arg == "--scale") {
             if (value(text)) {
@@ -127,8 +162,12 @@ std::string ProgramOptionsHelp() {
            "  --headless            run without a window\n"
            "  --data DIR            instrument storage (default ~/.local/share/otdr)\n"
            "  --fibre FILE          fibre connected to the OTDR port (default: built-in link)\n"
-           "  --listen ADDR[:PORT]  remote port address (default 127.0.0.1, configured port;\n"
-           "                        port 0 takes a free port and prints 'listening ADDR:PORT')\n"
+           "  --listen ADDR[:PORT]  start the remote port with the program on this IPv4 address\n"
+           "                        (default 127.0.0.1, configured port); port 0 takes a free\n"
+           "                        port; prints 'listening ADDR:PORT' once it listens\n"
+           "  --variant N           product variant: 2 hand-held (default), 1 network-controlled\n"
+           "                        (remote port at start, binary packets), 0 hand-held\n"
+
            "  --virtual-time        simulated clock that jumps ahead while idle\n"
            "  --script FILE         run keys, taps, waits and screenshots from FILE, then exit\n"
            "  --screenshot FILE     write the screen as PNG at exit\n"

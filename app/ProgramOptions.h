@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/device/BoardOptions.h"
+#include "remote/RemoteOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,8 +15,8 @@ struct ProgramOptions {
     int scale = 1;         // SDL window scale, 1 or 2
     std::string dataDir;   // empty: $XDG_DATA_HOME/otdr
     std::string fibreFile; // empty: the built-in fibre
-    std::string listenAddress = "127.0.0.1";
-    std::optional<uint16_t> listenPort; // unset: the configured port
+    RemoteOptions remote;
+    uint32_t variant = 2; // `ProductVariant`: 1 network-controlled, 0 and 2 hand-held
     std::string scriptFile;
     std::string screenshotFile;
     dev::BoardOptions board; // simulated board: seed, noise, live light, no fibre, faults

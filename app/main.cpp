@@ -1,3 +1,4 @@
+#include "app/Globals.h"
 #include "app/InstrumentApp.h"
 #include "app/InstrumentArtwork.h"
 #include "app/ProgramOptions.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     frontEnd.scriptPath = options.scriptFile;
     frontEnd.screenshotPath = options.screenshotFile;
     TheApp.SetFrontEnd(frontEnd);
+    TheApp.SetRemoteOptions(options.remote);
+    ProductVariant = options.variant;
     TheApp.InitInstance();
 
     if (restartRequested) {

@@ -11,9 +11,10 @@ TEST(ProgramOptions, ParsesEveryOption) {
     EXPECT_TRUE(r.options.virtualTime);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_EQ(r.options.fibreFile, "f.txt");
-    EXPECT_EQ(r.options.listenAddress, "0.0.0.0");
-    ASSERT_TRUE(r.options.listenPort.has_value());
-    EXPECT_EQ(*r.options.listenPort, 0);
+    EXPECT_EQ(r.options.remote.listenAddress, "0.0.0.0");
+    ASSERT_TRUE(r.options.remote.listenPort.has_value());
+    EXPECT_EQ(*r.options.remote.listenPort, 0);
+    EXPECT_TRUE(r.options.remote.listenAtBoot);
     EXPECT_EQ(r.options.scriptFile, "s.txt");
     EXPECT_EQ(r.options.screenshotFile, "x.png");
     EXPECT_EQ(r.options.scale, 2);
@@ -25,12 +26,26 @@ TEST(ProgramOptions, ListenForms) {
         const char* address;
         int port; // -1: unset
     };
-    for (Case c : {Case{"127.0.0.2", "127.0.0.2", -1}, Case{":5001", "127.0.0.1", 5001},
-                   Case{"10.0.0.1:65535", "10.0.0.1", 65535}}) {
+    for (Case c :
+         {Case{"127.0.0.2", "127.0.0.2", -1}, Case{":5001", "127.0.0.1", 5001},
+          Case{"10.0.0.1:65535", "10.0.0.1", 65535}, Case{"127.000.0.01:0", "127.0.0.1", 0}}) {
         auto r = ParseProgramOptions({"--listen", c.text});
         ASSERT_EQ(r.error, "") << c.text;
-        EXPECT_EQ(r.options.listenAddress, c.address) << c.text;
-        EXPECT_EQ(r.options.listenPort ? int(*r.options.listenPort) : -1, c.port) << c.text;
+        EXPECT_EQ(r.options.remote.listenAddress, c.address) << c.text;
+        const auto& port = r.options.remote.listenPort;
+        EXPECT_EQ(port ? int(*port) : -1, c.port) << c.text;
+    }
+    auto none = ParseProgramOptions({});
+    EXPECT_FALSE(none.options.remote.listenAtBoot);
+    EXPECT_EQ(none.options.remote.listenAddress, "127.0.0.1");
+}
+
+TEST(ProgramOptions, Variant) {
+    EXPECT_EQ(ParseProgramOptions({}).options.variant, 2u);
+    for (uint32_t v : {0u, 1u, 2u}) {
+        auto r = ParseProgramOptions({"--variant", std::to_string(v)});
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.variant, v);
     }
 }
 
@@ -39,6 +54,13 @@ TEST(ProgramOptions, RefusesBadInput) {
                                                            {"--bogus"},
                                                            {"--listen", "a:70000"},
                                                            {"--listen", "a:x"},
+                                                           {"--listen", "foo"},
+                                                           {"--listen", "999.1.1.1"},
+                                                           {"--listen", "1.2.3.4:5000:1"},
+                                                           {"--listen", "127.0.0.1:"},
+                                                           {"--variant", "3"},
+                                                           {"--variant", "01"},
+                                                           {"--variant"},
                                                            {"--scale", "3"}}) {
         EXPECT_NE(ParseProgramOptions(args).error, "") << args[0];
     }
