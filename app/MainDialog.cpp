@@ -145,11 +145,14 @@ bool MainDialog::OnInitDialog() {
     OpenHardware();
     HideShellTaskBar();
     ShowClock();
+    BindRemoteMessages();
     if (ProductVariant == kNetworkControlledVariant) {
         ApplyStoredNetworkSettings();
         if (ProductVariant == kNetworkControlledVariant) {
             StartRemoteServer();
         }
+    } else if (RemoteSetup.listenAtBoot) {
+        StartRemoteServer();
     }
     StartTimers();
     BindNavigationCommands();

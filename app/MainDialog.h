@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ class CalibrationEntryDialog;
 // Private messages the main window posts itself from its worker threads.
 inline constexpr ui::UINT WM_POWER_SWITCH = ui::WM_USER + 0x70;
 inline constexpr ui::UINT WM_USB_DISK_CHANGE = ui::WM_USER + 0x71; // wParam: UsbDiskChange
+// The remote server has messages in its inbox (posted when it turns non-empty).
+inline constexpr ui::UINT WM_REMOTE_DATA = ui::WM_USER + 0x65;
+// Looks again for remote messages held while a modal box ran.
+inline constexpr uint32_t kRemoteHoldTimer = 20;
 
 // The one full-screen window of the instrument (its template is our layout table of 100
 // controls). It owns every page, the acquisition object and the analysis engine for the whole
@@ -110,7 +115,10 @@ public:
     void OpenHardware();
     void OnUsbDiskChanged(bool inserted);
     void ApplyStoredNetworkSettings();
+    // Listens where the command line or the settings say; 0 once tried (the server runs
+    // when `RemoteServerRunning` says so), 1 no network adapter, 2 no adapter settings.
     int StartRemoteServer();
+    void StopRemoteServer();
 
     // ---- Mode entries and Return (MainDialogModes.cpp) ----
     void EnterOtdrMode() override;
@@ -211,6 +219,22 @@ public:
     std::array<uint16_t, 6> SavedTestSetup{};
 
     // ---- Members of later work: key dispatch, timers, mode pages, OTDR commands ----
+
+    // ---- Remote control (MainDialogRemote.cpp) ----
+    // Takes the server's messages while no modal box runs.
+    void OnRemoteData();
+    void DispatchRemoteMessage(const RemoteMessage& message);
+    // One received chunk of the text dialect.
+    void OnTextCommand(std::span<const uint8_t> text);
+    // One received frame of the binary dialect (at least 56 bytes).
+    void OnBinaryPacket(std::span<const uint8_t> frame);
+    // A packet around `payload` queued for a connection; never waits on the socket.
+    void SendPacket(uint32_t connection, uint32_t command, std::span<const uint8_t> payload);
+    // Command 0xA0000000 with `code` to `ReplyConnection`.
+    void SendReply(int32_t code);
+    // A message box, keypad, calibration entry or shutdown notice runs modally.
+    bool ModalBoxOpen() const;
+    uint32_t ReplyConnection = 0; // the connection of the last received command
 
     // ---- Timers (MainDialogTimers.cpp) ----
     void OnTimer(ui::UINT_PTR id) override;
@@ -430,6 +454,7 @@ private:
     void StartTimers();
     void RegisterDumpLines();
     void BindNavigationCommands();
+    void BindRemoteMessages();
     void SetScreen(uint32_t code);
     void SetPageTitle(const std::string& text);
     void ShowMainMenu();

@@ -1,13 +1,150 @@
+#include "app/Globals.h"
 #include "app/MainDialog.h"
+#include "platform/ce/Registry.h"
+#include "platform/net/Adapter.h"
+#include "platform/ui/MessageLoop.h"
+#include "remote/BinaryFrame.h"
 #include "remote/RemoteState.h"
 
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kBinaryDialect = 2;
+constexpr const char* kPortValueName = "OTDRPort";
+constexpr size_t kPortValueBytes = 100;
+constexpr size_t kPortDigits = 10;
+// A modal box holds the remote messages; this timer looks again until it has closed.
+constexpr uint32_t kRemoteHoldMs = 40;
+
+// Start results of StartRemoteServer.
+constexpr int kStartedOrTried = 0;
+constexpr int kNoAdapter = 1;
+constexpr int kNoRegistryKey = 2;
+
+// The port the settings give: the adapter key's "OTDRPort" text, 5000 when there is none. A
+// stored value that is no port (the key is written by us, but the file can be edited) is
+// taken as missing rather than as 0, which would listen on a random port.
+int ReadConfiguredPort(uint16_t* port) {
+    std::string adapter;
+    if (net::GetAdaptersInfo(net::kAdapterInfoRecordBytes, &adapter) != net::AdapterQuery::Ok) {
+        return kNoAdapter;
+    }
+    ce::RegKey key;
+    if (ce::RegKey::Open(ce::RegRoot::LocalMachine, "comm\\" + adapter + "\\parms\\tcpip", &key) !=
+        ce::RegResult::Ok) {
+        return kNoRegistryKey;
+    }
+    *port = RemoteServer::kDefaultPort;
+    std::string text;
+    if (key.QueryString(kPortValueName, &text, kPortValueBytes) == ce::RegResult::Ok) {
+        text = text.substr(0, kPortDigits);
+        unsigned value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        (void)end;
+        if (ec == std::errc() && value >= 1 && value <= UINT16_MAX) {
+            *port = static_cast<uint16_t>(value);
+        }
+    }
+    return kStartedOrTried;
+}
+
+} // namespace
+
 // The network-controlled variant's start-up: the stored addresses go to the adapter, then
-// the server listens. The network subsystem fills both in; until then the server is reported
-// as not running, so nothing waits for remote answers.
+// the server listens. The network settings storage fills this in.
 void MainDialog::ApplyStoredNetworkSettings() {}
 
 int MainDialog::StartRemoteServer() {
-    Server.Port = RemoteServer::kDefaultPort;
     RemoteServerRunning = 0;
-    return 0;
+    uint16_t port = RemoteServer::kDefaultPort;
+    const int found = ReadConfiguredPort(&port);
+    if (found != kStartedOrTried && !RemoteSetup.listenPort) {
+        std::fprintf(stderr, "otdr: remote port not started: no network adapter settings\n");
+        return found;
+    }
+    Server.Port = RemoteSetup.listenPort.value_or(port);
+    const RemoteCut cut =
+        RemoteDialect == kBinaryDialect ? RemoteCut::BinaryFrames : RemoteCut::TextChunks;
+    const ui::HWND self = GetSafeHwnd();
+    std::string error;
+    const int started = Server.Start(
+        RemoteSetup.listenAddress, Server.Port, cut,
+        [self] { ui::PostMessage(self, WM_REMOTE_DATA); }, &error);
+    RemoteServerRunning = started == RemoteServer::kStarted ? 1 : 0;
+    if (RemoteServerRunning != 0) {
+        std::printf("listening %s:%u\n", RemoteSetup.listenAddress.c_str(), Server.BoundPort());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "otdr: remote port not started: %s\n", error.c_str());
+    }
+    return kStartedOrTried;
+}
+
+void MainDialog::StopRemoteServer() {
+    RemoteServerRunning = 0;
+    Server.Stop();
+}
+
+void MainDialog::BindRemoteMessages() {
+    MapMessage(WM_REMOTE_DATA, [this](ui::WPARAM, ui::LPARAM) {
+        OnRemoteData();
+        return ui::LRESULT{0};
+    });
+}
+
+// A modal box's own loop delivers posted messages too; a command run there would act under
+// the box (start a test the box was about to report on, or answer from a half-changed
+// state), so the messages wait in the server's inbox until the box has closed.
+void MainDialog::OnRemoteData() {
+    RemoteMessage message;
+    while (!ModalBoxOpen()) {
+        if (!Server.TakeMessage(&message)) {
+            KillTimer(kRemoteHoldTimer);
+            return;
+        }
+        DispatchRemoteMessage(message);
+    }
+    SetTimer(kRemoteHoldTimer, kRemoteHoldMs);
+}
+
+void MainDialog::DispatchRemoteMessage(const RemoteMessage& message) {
+    if (message.kind != RemoteMessage::Kind::Data) {
+        return; // connects and disconnects change nothing here
+    }
+    ReplyConnection = message.connection;
+    if (RemoteDialect == kBinaryDialect) {
+        if (message.bytes.size() >= kFrameOverheadBytes) {
+            OnBinaryPacket(message.bytes);
+        }
+        return;
+    }
+    OnTextCommand(message.bytes);
+}
+
+// The text dialect's commands; the text protocol fills this in.
+void MainDialog::OnTextCommand(std::span<const uint8_t> text) {
+    (void)text;
+}
+
+void MainDialog::OnBinaryPacket(std::span<const uint8_t> frame) {
+    const FrameView view = ReadFrame(frame);
+    switch (view.command) {
+    default:
+        SendReply(kReplyUnknownCommand);
+        break;
+    }
+}
+
+void MainDialog::SendPacket(uint32_t connection, uint32_t command,
+                            std::span<const uint8_t> payload) {
+    const RemoteSendKind kind =
+        command == kCommandTraceFrame ? RemoteSendKind::TraceFrame : RemoteSendKind::Reply;
+    Server.Send(connection, BuildPacket(command, payload), kind);
+}
+
+void MainDialog::SendReply(int32_t code) {
+    Server.Send(ReplyConnection, BuildReply(code));
 }

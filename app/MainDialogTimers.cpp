@@ -481,12 +481,12 @@ void OnPowerSwitchTick(MainDialog& d) {
     API_GPIO_Output(kPowerOffLine, 1);
 }
 
-bool ModalBoxOpen(const MainDialog& d) {
-    return !d.IsWindowEnabled() || d.Prompt != nullptr || d.Keypad != nullptr ||
-           d.CalibrationEntry != nullptr || d.ShutdownNotice != nullptr;
-}
-
 } // namespace
+
+bool MainDialog::ModalBoxOpen() const {
+    return !IsWindowEnabled() || Prompt != nullptr || Keypad != nullptr ||
+           CalibrationEntry != nullptr || ShutdownNotice != nullptr;
+}
 
 void MainDialog::OnTimer(ui::UINT_PTR id) {
     switch (id) {
@@ -495,7 +495,7 @@ void MainDialog::OnTimer(ui::UINT_PTR id) {
     case kFibreCheckTimer:
         // A tick inside another (a box's loop runs while a step waits for its answer) or under
         // any modal box does nothing; the test goes on with the next tick after it.
-        if (TestTickRunning == 0 && !ModalBoxOpen(*this)) {
+        if (TestTickRunning == 0 && !ModalBoxOpen()) {
             TestTickRunning = 1;
             TestTicks ticks(*this);
             if (id == kStepTimer) {
@@ -519,6 +519,9 @@ void MainDialog::OnTimer(ui::UINT_PTR id) {
         break;
     case kPowerSwitchTimerId:
         OnPowerSwitchTick(*this);
+        break;
+    case kRemoteHoldTimer:
+        OnRemoteData();
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "platform/ce/Clock.h"
 
 #include <arpa/inet.h>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -109,6 +110,31 @@ Ready WaitReadable(int fd, int timeoutMs) {
 
 Ready WaitWritable(int fd, int timeoutMs) {
     return WaitFor(fd, POLLOUT, timeoutMs);
+}
+
+SocketEvents WaitSocket(int fd, bool read, bool write, const Wakeup& wakeup, int timeoutMs) {
+    ce::Clock::BlockingOutside();
+    const short want = static_cast<short>((read ? POLLIN : 0) | (write ? POLLOUT : 0));
+    std::array<pollfd, 2> entries = {pollfd{fd, want, 0}, pollfd{wakeup.Fd(), POLLIN, 0}};
+    SocketEvents events;
+    int rc = RetryOnInterrupt(
+        [&] { return ::poll(entries.data(), entries.size(), timeoutMs < 0 ? -1 : timeoutMs); });
+    if (rc < 0) {
+        events.error = true;
+        return events;
+    }
+    const short got = entries[0].revents;
+    if ((got & POLLNVAL) != 0) {
+        tLastError = EBADF;
+        events.error = true;
+    }
+    // A hang-up or an error is for the next receive or send on the socket to report; it is
+    // reported as readable even when reading was not asked, or the waiter would spin on it.
+    const bool failed = (got & (POLLERR | POLLHUP)) != 0;
+    events.readable = (read && (got & POLLIN) != 0) || failed;
+    events.writable = write && ((got & POLLOUT) != 0 || failed);
+    events.woken = (entries[1].revents & POLLIN) != 0;
+    return events;
 }
 
 Socket Accept(const Socket& listener, std::string* peerAddress, uint16_t* peerPort) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/Socket.h"
+#include "platform/net/Wakeup.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,17 @@ Socket Listen(const std::string& address, uint16_t port, int backlog, uint16_t* 
 // Waits until a connection can be accepted or data read (or the peer closed).
 Ready WaitReadable(int fd, int timeoutMs);
 Ready WaitWritable(int fd, int timeoutMs);
+
+// Waits on one socket and a wake-up at once: for reading and/or writing as asked, until the
+// time-out or a Signal. `error` reports a wait that failed or a socket that is no longer valid;
+// a hang-up or a pending error shows as readable, asked or not: the next receive reports it.
+struct SocketEvents {
+    bool readable = false;
+    bool writable = false;
+    bool woken = false;
+    bool error = false;
+};
+SocketEvents WaitSocket(int fd, bool read, bool write, const Wakeup& wakeup, int timeoutMs);
 
 // Accepts one connection; the peer's dotted address and port are reported when asked.
 Socket Accept(const Socket& listener, std::string* peerAddress = nullptr,

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/net/Socket.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// A test's client of the remote port over real TCP: sends bytes as the test cuts them and
+// reads whole binary frames back, every wait bounded.
+class RemoteClient {
+public:
+    RemoteClient() = default;
+    // Connects to 127.0.0.1:port; IsConnected says whether it worked.
+    explicit RemoteClient(uint16_t port, const std::string& address = "127.0.0.1");
+
+    bool IsConnected() const { return socket_.IsValid(); }
+    void Close() { socket_.Close(); }
+    net::Socket& Socket() { return socket_; }
+
+    bool Send(std::span<const uint8_t> bytes);
+    bool Send(const std::string& text);
+    // Sends in writes of `segment` bytes, each pushed out on its own.
+    bool SendInSegments(std::span<const uint8_t> bytes, size_t segment);
+
+    // Up to `size` bytes within the time-out; empty on time-out or close.
+    std::vector<uint8_t> Receive(size_t size, int timeoutMs);
+    // Exactly `size` bytes, or nothing when they do not come within the time-out.
+    std::optional<std::vector<uint8_t>> ReceiveExactly(size_t size, int timeoutMs);
+    // The next whole frame (its total length read at offset 16), or nothing.
+    std::optional<std::vector<uint8_t>> ReceiveFrame(int timeoutMs = 10000);
+    // True when the instrument closed the connection within the time-out.
+    bool ClosedByPeer(int timeoutMs);
+
+private:
+    net::Socket socket_;
+    std::vector<uint8_t> pending_;
+};
+
+// The command code and payload of a received frame.
+uint32_t FrameCommand(std::span<const uint8_t> frame);
+std::vector<uint8_t> FramePayload(std::span<const uint8_t> frame);
+// The code of a reply frame (0xA0000000), or nothing for another frame.
+std::optional<int32_t> ReplyCode(std::span<const uint8_t> frame);
