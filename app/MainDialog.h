@@ -3,6 +3,7 @@
 #include "app/BrushObject.h"
 #include "app/HiddenKeySequences.h"
 #include "app/ImageButton.h"
+#include "app/MainDialogSettingsHost.h"
 #include "app/MainDialogTestHost.h"
 #include "app/MainDialogTimerRules.h"
 #include "app/MainDialogViewHost.h"
@@ -354,6 +355,9 @@ public:
     void DrawTracePreview(gfx::DC& dc);
     void ToggleEventMapView();
     void TogglePassThreshold();
+    // OK of the pass-threshold panel (its button or the OK key): the working values become
+    // the thresholds, "otdr.cfg" is written and the panel hidden.
+    void ConfirmPassThresholds();
     void OpenEventMapFilePage();
     void ShowPreviousFormPage();
     void ShowNextFormPage();
@@ -471,6 +475,7 @@ private:
     std::array<ui::Static, 19> statics_;
     ui::ProgressBar progress_;
     MainDialogViewHost viewHost_{*this};
+    MainDialogSettingsHost settingsHost_{*this};
     gfx::MemoryDC paintBuffer_;
     bool teardownDone_ = false;
 };

@@ -7,10 +7,12 @@
 #include "app/ScreenCodes.h"
 #include "files/FileBrowseDialog.h"
 #include "files/FileCopyDialog.h"
+#include "files/TraceSource.h"
 #include "platform/ce/File.h"
 #include "settings/CalibrationEntryDialog.h"
 #include "settings/PassThresholdDialog.h"
 #include "settings/SettingsFiles.h"
+#include "settings/SystemSettingsDialog.h"
 #include "settings/TestParameters.h"
 #include "settings/TestSettingsDialog.h"
 #include "views/EventEditDialog.h"
@@ -82,9 +84,11 @@ void MainDialog::OpenCalibrationEntry(uint16_t kind) {
     if (answer != ui::IDOK) {
         return;
     }
-    if (StoreCalibrationValue(CalibrationKind, box.EnteredValue, 0, 0) ==
-            CalibrationResult::StoredRebuildTrace &&
-        Acquisition) {
+    const CalibrationResult stored = StoreCalibrationValue(
+        CalibrationKind, box.EnteredValue, box.MeterWavelengthIndex(), box.MeterGainRange());
+    // A trace read from a file has no sums behind it: rebuilding would overwrite it.
+    if (stored == CalibrationResult::StoredRebuildTrace && Acquisition &&
+        DataSource != kTracesFromFile) {
         Acquisition->BuildTraceFromSums(0);
         if (TraceGraph) {
             TraceGraph->Invalidate(false);
@@ -132,10 +136,7 @@ void MainDialog::OnOkKey() {
         return;
     }
     if (PageVisible(EventMap.get()) && PageVisible(PassThreshold.get())) {
-        TestParameters.SpliceLossThreshold = PassThreshold->SpliceLoss;
-        TestParameters.ConnectorLossThreshold = PassThreshold->ConnectorLoss;
-        TestParameters.BendLossThreshold = PassThreshold->BendLoss;
-        PassThreshold->ShowWindow(ui::SW_HIDE);
+        ConfirmPassThresholds();
         return;
     }
     if (EventEdit) {
@@ -148,6 +149,10 @@ void MainDialog::OnOkKey() {
     }
     if (IsMeterChoice(ScreenCode)) {
         ConfirmPage();
+        return;
+    }
+    if (ScreenCode == kScreenSystem && PageVisible(SystemSettings.get())) {
+        SystemSettings->ConfirmFocused();
         return;
     }
     if (PageVisible(TraceGraph.get())) {
@@ -232,6 +237,10 @@ void MainDialog::OnUpDownKey(int direction) {
         }
         return;
     }
+    if (ScreenCode == kScreenSystem && PageVisible(SystemSettings.get())) {
+        SystemSettings->StepFocused(direction < 0);
+        return;
+    }
     StepSettingsRow(direction);
 }
 
@@ -257,6 +266,10 @@ void MainDialog::OnLeftRightKey(int direction) {
             CursorRepeatCount = 0;
             direction < 0 ? TraceGraph->MoveCursorLeft(1) : TraceGraph->MoveCursorRight(1);
         }
+        return;
+    }
+    if (ScreenCode == kScreenSystem && PageVisible(SystemSettings.get())) {
+        SystemSettings->MoveFocus(direction);
         return;
     }
     if (PageVisible(TestSettings.get())) {

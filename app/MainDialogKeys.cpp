@@ -47,8 +47,8 @@ bool MainDialog::PreTranslateMessage(ui::MSG* msg) {
         return ui::Dialog::PreTranslateMessage(msg);
     }
     if (!keyMessage) {
-        // The calibration entry is worked by the keys alone.
-        return CalibrationEntry != nullptr || ui::Dialog::PreTranslateMessage(msg);
+        // Taps reach the open box's own keys.
+        return ui::Dialog::PreTranslateMessage(msg);
     }
     const ui::UINT key = static_cast<ui::UINT>(msg->wParam);
     const bool up = message == ui::WM_KEYUP;

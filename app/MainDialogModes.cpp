@@ -275,7 +275,7 @@ void MainDialog::EnterLossTestMode() {
 void MainDialog::EnterSystemSettings() {
     DestroyPage(DeviceInfo);
     DestroyPage(Help);
-    EnsurePage(SystemSettings, this);
+    EnsurePage(SystemSettings, this, kFullPageRect, settingsHost_);
     Invalidate(false);
     SetScreen(kScreenSystem);
     ShowPage(ModeMenu.get(), false);

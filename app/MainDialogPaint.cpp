@@ -4,6 +4,7 @@
 #include "app/TracePreview.h"
 #include "files/SaveFileDialog.h"
 #include "settings/PassThresholdDialog.h"
+#include "settings/SettingsFiles.h"
 #include "settings/TestParameters.h"
 #include "views/EventMapPage.h"
 
@@ -159,6 +160,19 @@ void MainDialog::TogglePassThreshold() {
     PassThreshold->BendLoss = TestParameters.BendLossThreshold;
     PassThreshold->Invalidate(false);
     PassThreshold->ShowWindow(ui::SW_SHOW);
+}
+
+// The one confirm path of the pass thresholds: whatever judges events against them follows
+// from here.
+void MainDialog::ConfirmPassThresholds() {
+    if (!PassThreshold) {
+        return;
+    }
+    TestParameters.SpliceLossThreshold = PassThreshold->SpliceLoss;
+    TestParameters.ConnectorLossThreshold = PassThreshold->ConnectorLoss;
+    TestParameters.BendLossThreshold = PassThreshold->BendLoss;
+    SaveOtdrConfig();
+    PassThreshold->ShowWindow(ui::SW_HIDE);
 }
 
 void MainDialog::OpenEventMapFilePage() {

@@ -19,6 +19,7 @@
 #include "remote/RemoteState.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/ParameterRules.h"
+#include "settings/SystemSettingsDialog.h"
 #include "settings/TestParameters.h"
 #include "views/EventListPage.h"
 #include "views/EventMapPage.h"
@@ -439,8 +440,12 @@ void OnSaveCaptionSecond(MainDialog& d) {
 
 void OnSecondTick(MainDialog& d) {
     OnIdleSecond(d);
+    const ce::SystemTime now = ce::GetLocalTime();
     if (!NetworkVariant()) {
-        d.StaticControl(kIdClock)->SetWindowText(ClockText(ce::GetLocalTime()));
+        d.StaticControl(kIdClock)->SetWindowText(ClockText(now));
+    }
+    if (d.SystemSettings) {
+        d.SystemSettings->RefreshClockFields(now);
     }
     if (HardwareOpen != 0 && d.Acquisition) {
         const uint8_t charger = d.Acquisition->ReadGpioInput2();

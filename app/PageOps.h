@@ -26,13 +26,13 @@ void DestroyPage(std::unique_ptr<Page>& page) {
     }
 }
 
-// Creates the page when it does not exist (a child of `parent` moved to `rect`) and shows it;
-// null when the creation failed.
-template <typename Page>
+// Creates the page when it does not exist (a child of `parent` moved to `rect`, built with
+// `parent` and `args`) and shows it; null when the creation failed.
+template <typename Page, typename... Args>
 Page* EnsurePage(std::unique_ptr<Page>& page, ui::Window* parent,
-                 const ui::Rect& rect = kFullPageRect) {
+                 const ui::Rect& rect = kFullPageRect, Args&... args) {
     if (!page) {
-        auto made = std::make_unique<Page>(parent);
+        auto made = std::make_unique<Page>(parent, args...);
         if (!made->Create(parent)) {
             return nullptr;
         }

@@ -2,6 +2,7 @@
 
 #include "settings/FieldCodec.h"
 #include "settings/ParameterRules.h"
+#include "settings/SystemSettingsRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,6 @@ constexpr uint16_t kLanguageSetDefault = 3;
 constexpr uint16_t kLanguageSetAll = 99;
 constexpr uint16_t kLanguageSetLast = 7;
 constexpr uint16_t kResourceLanguageLast = 5;
-constexpr uint16_t kManualPulseLast = 10;
 
 // One field list serves the writer and the reader, so the two can never disagree on the
 // layout.
@@ -182,7 +182,8 @@ void KeepDouble(double& value, const ValueRange& range, double fallback) {
 void CheckManualRecord(ManualModeRecord& r) {
     KeepWithin<uint16_t>(r.WavelengthMask, 1, 15, 1);
     KeepAtMost<uint16_t>(r.RangeIndex, kRangeIndexCount - 1, 4);
-    KeepAtMost<uint16_t>(r.PulseIndex, kManualPulseLast, 3);
+    // The settings page confirms any pulse its ranges allow, so every pulse index is kept.
+    KeepAtMost<uint16_t>(r.PulseIndex, kPulseIndexCount - 1, 3);
     KeepAtMost<uint16_t>(r.AttenuationIndex, kAttenuationStepCount - 1, 1);
 }
 
@@ -314,6 +315,8 @@ void CheckOtdrConfig(OtdrConfigRecord& c, const ModuleDescription& module) {
     KeepWithin<int32_t>(c.FastSaveMode, 0, 2, 0);
     KeepWithin<int32_t>(c.AutoSaveMode, 0, 4, 0);
     KeepAtMost<uint32_t>(p.PonMode, 1, 0);
+    // Only the system page's choices are meant: a stored 5 would switch off after 5 s.
+    c.AutoPowerOffTime = SnapPowerOffTime(c.AutoPowerOffTime);
 
     uint16_t& fibre = c.Header.FibreType;
     if (IsMultimodeOnlyModule(module.modelCode)) {

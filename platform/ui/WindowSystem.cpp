@@ -132,6 +132,10 @@ void WindowSystem::Invalidate(Window* window, const Rect& screenRect, bool erase
     if (area.IsRectEmpty())
         return;
     MarkDirty(window, area, erase);
+    MarkPaintedAfter(window, area);
+}
+
+void WindowSystem::MarkPaintedAfter(Window* window, const Rect& area) {
     bool after = false;
     // Paint order: a window, then its children bottom to top. Subtrees that do not meet the
     // area cannot be covered by it (children are clipped to their parents).
@@ -189,6 +193,9 @@ void WindowSystem::PaintOne(Window* w) {
     ClearDirty(w);
     if (clip.IsRectEmpty())
         return;
+    // The dirty area is one rectangle around every invalidation since the last paint, so it
+    // may cover windows above that none of them touched: they are drawn again over it.
+    MarkPaintedAfter(w, clip);
     w->paintClip_ = clip;
     w->inPaint_ = true;
     if (erase) {

@@ -63,6 +63,9 @@ public:
 private:
     WindowSystem();
     void MarkDirty(Window* w, const Rect& screenRect, bool erase);
+    // Marks what is painted after `window` (its children, then the windows above it) where it
+    // meets `screenRect`.
+    void MarkPaintedAfter(Window* window, const Rect& screenRect);
     bool PaintTree(Window* w);
     void PaintOne(Window* w);
     Window* HitTest(Window* w, Point p);

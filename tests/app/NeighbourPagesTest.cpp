@@ -14,6 +14,7 @@
 #include "settings/PassThresholdDialog.h"
 #include "settings/SystemSettingsDialog.h"
 #include "settings/TestSettingsDialog.h"
+#include "support/FakeSettingsHost.h"
 #include "support/UiHarness.h"
 #include "views/EventEditDialog.h"
 #include "views/EventListPage.h"
@@ -44,6 +45,14 @@ std::function<std::unique_ptr<InstrumentPage>(ui::Window*)> Maker() {
     return [](ui::Window* parent) { return std::make_unique<Page>(parent); };
 }
 
+// The settings pages are made with the main window's settings services.
+FakeSettingsHost SettingsServices;
+
+template <typename Page>
+std::function<std::unique_ptr<InstrumentPage>(ui::Window*)> SettingsMaker() {
+    return [](ui::Window* parent) { return std::make_unique<Page>(parent, SettingsServices); };
+}
+
 } // namespace
 
 // Each page the main window creates exists at its place and paints its own background over
@@ -58,7 +67,7 @@ TEST(NeighbourPages, ExistAtTheirRectangleAndPaintTheirBackground) {
         {"copy", Maker<FileCopyDialog>(), kFullPageRect},
         {"test settings", Maker<TestSettingsDialog>(), kFullPageRect},
         {"pass threshold", Maker<PassThresholdDialog>(), ui::Rect::FromSize(8, 33, 525, 304)},
-        {"system settings", Maker<SystemSettingsDialog>(), kFullPageRect},
+        {"system settings", SettingsMaker<SystemSettingsDialog>(), kFullPageRect},
         {"device info", Maker<DeviceInfoDialog>(), kFullPageRect},
         {"help", Maker<HelpDialog>(), kFullPageRect},
         {"light source", Maker<LightSourceDialog>(), kFullPageRect},

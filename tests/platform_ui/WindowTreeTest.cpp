@@ -78,6 +78,23 @@ TEST(WindowTree, InvalidatingAChildRepaintsWindowsAboveIt) {
     EXPECT_GT(popup.paints, popupPaints);
 }
 
+// Two small invalidations far apart make the parent repaint the rectangle around both; a
+// child lying between them, which neither touched, is drawn again over that repaint.
+TEST(WindowTree, ChildrenBetweenTwoInvalidationsAreRepainted) {
+    UiHarness h;
+    Scene s;
+    ColourWindow between(kWhite);
+    between.Create("", WS_CHILD | WS_VISIBLE, R(60, 10, 20, 20), &s.top, 12);
+    h.Idle();
+    const Rect left = R(10, 10, 10, 10);
+    const Rect right = R(120, 10, 10, 10);
+    s.top.InvalidateRect(&left, false);
+    s.top.InvalidateRect(&right, false);
+    h.Idle();
+    EXPECT_EQ(h.Pixel(70, 15), kWhite);
+    EXPECT_EQ(h.Pixel(15, 15), kRed);
+}
+
 TEST(WindowTree, DestroyingATopLevelWindowUncoversTheOneBelow) {
     UiHarness h;
     Scene s;
