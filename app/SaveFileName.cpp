@@ -1,8 +1,10 @@
 #include "app/SaveFileName.h"
 
+#include "platform/ce/File.h"
 #include "platform/ce/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -29,10 +31,20 @@ std::u32string CodePoints(std::u16string_view utf16) {
     return out;
 }
 
+bool StartsWithTempPrefix(std::string_view name) {
+    const std::string_view prefix = ce::kTempFilePrefix;
+    return name.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 } // namespace
 
 bool IsPlainFileName(std::string_view utf8) {
-    if (utf8.empty() || !ce::IsValidUtf8(utf8) || utf8.find("..") != std::string_view::npos) {
+    if (utf8.empty() || !ce::IsValidUtf8(utf8) || utf8.find("..") != std::string_view::npos ||
+        utf8.back() == '.' || StartsWithTempPrefix(utf8)) {
         return false;
     }
     const std::u32string name = CodePoints(ce::Utf8ToUtf16(utf8));

@@ -45,6 +45,14 @@ TEST(SaveFileName, LengthCountsCharactersAndFolderEscapesAreRefused) {
         {"parent folder", "..", false},
         {"dots inside", "a..b", false},
         {"one dot", "a.b", true},
+        // "a." would be saved as "a..sor", which no load takes; a FAT volume drops the dot.
+        {"ends in a dot", "a.", false},
+        {"a dot alone", ".", false},
+        {"leading dot", ".a", true},
+        // Our temporary files are hidden from the listings and removed at start.
+        {"temporary-file prefix", ".otdr-tmp-1", false},
+        {"temporary-file prefix in capitals", ".OTDR-TMP-x", false},
+        {"prefix not at the start", "a.otdr-tmp-1", true},
         {"control character", "a\tb", false},
         {"delete character", "a\x7F", false},
         {"C1 control", "a\xC2\x85", false},
@@ -60,5 +68,14 @@ TEST(SaveFileName, LengthCountsCharactersAndFolderEscapesAreRefused) {
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(IsValidSaveName(c.name), c.valid) << c.why;
+    }
+}
+
+// One rule for the save and the load: every name the save takes gives a file name the load
+// takes back, and the names the save refuses for their form are refused by the load too.
+TEST(SaveFileName, TheLoadTakesBackWhatTheSaveTakes) {
+    for (const char* base : {"a", "a.b", ".a", "OTDR-7 east", "a.", ".", ".otdr-tmp-1", "a..b"}) {
+        const std::string file = std::string(base) + ".sor";
+        EXPECT_EQ(IsPlainFileName(file), IsValidSaveName(base)) << base;
     }
 }
