@@ -66,7 +66,9 @@ uint64_t Automation::OnIdle() {
         fiber_.Yield();
         return 0;
     case Goal::Time:
-        if (ce::Clock::NowUs() >= goalTimeUs_) {
+        // Every tick due by the goal is delivered first, also when a slow handler has just
+        // passed it; ticks that fell due after it wait for the next drive.
+        if (ce::Clock::NowUs() >= goalTimeUs_ && NextTimerDueUs() > goalTimeUs_) {
             fiber_.Yield();
             return 0;
         }

@@ -171,6 +171,10 @@ private:
     std::shared_ptr<ce::Event> wake_ = ce::Event::Create("", false, false);
 };
 
+// A timer tick was handed out since the idle handler last ran, and when that ran.
+bool tickSinceIdle = false;
+uint64_t lastIdleUs = 0;
+
 // The window that got the stylus by being under it; its capture ends with the release. A
 // capture a window took itself stays until it lets go.
 HWND implicitCapture;
@@ -332,8 +336,25 @@ bool GetMessage(MSG* msg) {
             ws.PaintAll();
             continue;
         }
-        if (q.TakeDue(msg))
-            return true;
+        const uint64_t now = ce::Clock::NowUs();
+        if (q.NextDue() <= now) {
+            // A tick that took longer than a period leaves the next one due at once. The idle
+            // handler still gets its turn between two such ticks, so the front end shows the
+            // frame and reads the keys, and a key waits for one tick at most, on either clock.
+            // Ticks that fall due at one instant still come together.
+            if (tickSinceIdle && now > lastIdleUs && q.idle) {
+                tickSinceIdle = false;
+                lastIdleUs = now;
+                IdleHandler handler = q.idle;
+                handler();
+                continue;
+            }
+            if (q.TakeDue(msg)) {
+                tickSinceIdle = true;
+                return true;
+            }
+        }
+        tickSinceIdle = false;
         // Idle at this time. In virtual time the other threads first get to finish what the
         // present moment woke them for; what they post counts before we call the UI idle.
         if (ce::Clock::IsVirtual()) {
@@ -343,6 +364,7 @@ bool GetMessage(MSG* msg) {
         }
         uint64_t wakeAt = q.NextDue();
         if (q.idle) {
+            lastIdleUs = ce::Clock::NowUs();
             IdleHandler handler = q.idle; // it may replace itself
             wakeAt = std::min(wakeAt, handler());
             if (!q.Empty() || ws.PaintPending() || q.QuitRequested() ||
@@ -428,6 +450,8 @@ void ResetMessageQueue() {
     Queue::Get().Reset();
     implicitCapture = kNoWindow;
     releaseImplicitCapture = false;
+    tickSinceIdle = false;
+    lastIdleUs = 0;
     Queue::Get().idle = nullptr;
 }
 

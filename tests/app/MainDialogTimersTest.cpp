@@ -17,6 +17,7 @@
 namespace {
 
 constexpr double kDefaultFibreM = 20000;
+constexpr uint32_t kStepPeriodMs = 40; // timer 2
 
 double PulseMetres() {
     return PulseWidthNs[TestParameters.PulseIndex] * 0.1499 / 1.468;
@@ -119,6 +120,57 @@ TEST_F(MainDialogTimers, AutoTestKeyRunsTheAutomaticTestToItsEnd) {
     ASSERT_GT(EventTable.EventCount[0], 0);
     EXPECT_NEAR(LastEventMetres(0), kDefaultFibreM, PulseMetres());
     EXPECT_GT(dev::CurrentBoard().Log().WritesTo(reg::kRangeCode).size(), 2u) << "trials ran";
+}
+
+// The averaged test runs one step per tick with the screen live between the steps: the key
+// comes back after the start, the stop caption, the testing caption and the progress show,
+// every tick adds one cycle, and the Test key again stops it at the next step.
+TEST_F(MainDialogTimers, AveragedTestStepsOnTheTimerAndStopsAtTheNextStep) {
+    StartOnOtdr();
+    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.AverageCount = 30;
+    const uint32_t target = uint32_t{TestParameters.AverageCount} * kShotsPerCycle;
+    ui_->Key(ui::kKeyTest);
+    ASSERT_EQ(TestRunning.load(), 1);
+    EXPECT_GT(AccumulationCount, 0u);
+    EXPECT_LT(AccumulationCount, target / 4) << "the key waited for the whole test";
+    EXPECT_EQ(dialog_->SoftKey(1011)->GetWindowText(), TestButtonCaption(true));
+    EXPECT_TRUE(Visible(kIdTestingCaption));
+    EXPECT_TRUE(dialog_->Progress().IsWindowVisible());
+    const int firstPos = dialog_->Progress().GetPos();
+
+    uint32_t before = AccumulationCount;
+    for (int tick = 0; tick < 3; ++tick) {
+        ui_->Wait(kStepPeriodMs);
+        EXPECT_GT(AccumulationCount, before) << "tick " << tick;
+        before = AccumulationCount;
+    }
+    EXPECT_GT(dialog_->Progress().GetPos(), firstPos);
+
+    ui_->Key(ui::kKeyTest);
+    EXPECT_EQ(TestRunning.load(), 0);
+    const uint32_t stoppedAt = AccumulationCount;
+    const uint64_t acquisitions = dev::CurrentBoard().Acquisitions();
+    ui_->Wait(2000);
+    EXPECT_EQ(AccumulationCount, stoppedAt);
+    EXPECT_EQ(dev::CurrentBoard().Acquisitions(), acquisitions);
+    EXPECT_EQ(dialog_->SoftKey(1011)->GetWindowText(), TestButtonCaption(false));
+    EXPECT_FALSE(dialog_->Progress().IsWindowVisible());
+    EXPECT_FALSE(Visible(kIdTestingCaption));
+}
+
+// Back during a test stops it and stays on the OTDR page: the key is not held back until the
+// test ends, when it would leave the page.
+TEST_F(MainDialogTimers, BackDuringATestStopsItAndStays) {
+    StartOnOtdr();
+    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.AverageCount = 30;
+    ui_->Key(ui::kKeyTest);
+    ASSERT_EQ(TestRunning.load(), 1);
+    ui_->Key(ui::kKeyBack);
+    EXPECT_EQ(TestRunning.load(), 0);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenOtdr);
+    EXPECT_LT(AccumulationCount, uint32_t{TestParameters.AverageCount} * kShotsPerCycle);
 }
 
 TEST_F(MainDialogTimers, AutomaticTestMeasuresAndAnalysesEveryWavelength) {
@@ -316,7 +368,8 @@ TEST_F(MainDialogTimers, NoIdleTimeWhileATestRuns) {
 TEST_F(MainDialogTimers, NetworkResetButtonRestartsThroughTheWatchdog) {
     StartOnOtdr();
     dialog_->SetTimer(kResetButtonTimer, 1000);
-    ui_->Wait(10000);
+    // Half a period past the tenth tick, so no tick lies on the boundary of the waits.
+    ui_->Wait(10500);
     EXPECT_TRUE(dev::CurrentBoard().Log().Of(dev::BoardLogKind::WatchdogEnable).empty());
 
     dev::CurrentBoard().SetGpioInput(0, 0);

@@ -8,8 +8,11 @@
 #include "platform/ui/VirtualKeys.h"
 #include "support/UiHarness.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace ui;
 
@@ -49,6 +52,50 @@ TEST(Timers, ASlowHandlerLeavesOneLateTickNotABurst) {
     EXPECT_EQ(w.at[1], 240u); // the one pending tick, delivered as soon as the handler ended
     h.RunUntil(280'000);
     EXPECT_EQ(w.at.size(), 3u);
+}
+
+// A handler slower than its period: the next tick is due at once, every time. The front end
+// (the idle handler) must still run between two ticks, and what it reads (a key) comes before
+// the next tick, or the screen freezes and keys wait until the ticks stop.
+TEST(Timers, BackToBackTicksLeaveTheIdleHandlerATurnBetweenThem) {
+    UiHarness h;
+    std::vector<std::string> order;
+    struct Slow : ColourWindow {
+        Slow() : ColourWindow(0) {}
+        std::vector<std::string>* order = nullptr;
+        void OnTimer(UINT_PTR id) override {
+            order->push_back("tick");
+            ce::Sleep(100);
+            if (std::count(order->begin(), order->end(), "tick") == 20)
+                KillTimer(id); // a bound, so that a loop that never idles still ends
+        }
+    } w;
+    w.order = &order;
+    w.Create("", WS_POPUP, R(0, 0, 10, 10), nullptr);
+    w.MapMessage(kRemoteData, [&](WPARAM, LPARAM) {
+        order.push_back("key");
+        return 0;
+    });
+    int pumps = 0;
+    h.Driver().SetPump([&] {
+        if (!order.empty() && order.back() == "tick") {
+            order.push_back("pump");
+            if (++pumps == 2)
+                w.PostMessage(kRemoteData); // what the front end read meanwhile
+        }
+        return ce::Clock::kNever;
+    });
+    w.SetTimer(1, 40);
+    h.RunUntil(400'000);
+    const std::vector<std::string> want = {"tick", "pump", "tick", "pump",
+                                           "key",  "tick", "pump", "tick"};
+    ASSERT_GE(order.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + want.size()), want);
+    // A driver waiting for idle gets the UI back between two such ticks.
+    h.Driver().SetPump(nullptr);
+    const size_t before = order.size();
+    h.Idle();
+    EXPECT_LE(order.size(), before + 1);
 }
 
 TEST(Timers, TicksWaitForPostedMessages) {
