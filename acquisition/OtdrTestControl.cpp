@@ -30,6 +30,15 @@ bool Engineering() {
 
 } // namespace
 
+bool TestRunsToAnEnd() {
+    const uint16_t mode = TestParameters.MeasureMode;
+    if (mode != kModeAutomatic && mode != kModeAverage) {
+        return false;
+    }
+    return TestRunning == 1 || TestSessionActive == 1 ||
+           (mode == kModeAutomatic && TestProgress.load() >= 0);
+}
+
 OtdrTestControl::OtdrTestControl(AcquisitionEngine& engine, OtdrTestHost& host)
     : engine_(engine), host_(host) {}
 

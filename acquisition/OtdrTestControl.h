@@ -36,6 +36,10 @@ inline constexpr uint16_t kDiagnosisFailed = 2;
 
 inline constexpr uint16_t kNoAutoStage = 0xFFFF;
 
+// A test that ends by itself is under way: an averaged test, or an automatic one from its
+// preparation to its end. A real-time test runs until it is stopped, so it never counts.
+bool TestRunsToAnEnd();
+
 class OtdrTestHost {
 public:
     virtual ~OtdrTestHost() = default;

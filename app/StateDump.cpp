@@ -17,6 +17,8 @@ void WriteShellDump(std::ostream& out, uint32_t screenCode) {
     out << ce::Format("screen_code 0x%04X\n", static_cast<unsigned>(screenCode & 0xFFFF));
     out << "test_running " << TestRunning.load() << '\n';
     out << "current_trace " << CurrentTrace << '\n';
+    out << "test_progress " << TestProgress.load() << '\n';
+    out << "accumulation_count " << AccumulationCount << '\n';
 }
 
 void RegisterShellDump(const MainDialog& main) {

@@ -1,3 +1,4 @@
+#include "acquisition/OtdrTestControl.h"
 #include "app/Globals.h"
 #include "app/InstrumentApp.h"
 #include "app/InstrumentArtwork.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     frontEnd.virtualTime = options.virtualTime;
     frontEnd.scriptPath = options.scriptFile;
     frontEnd.screenshotPath = options.screenshotFile;
+    frontEnd.busy = TestRunsToAnEnd;
     TheApp.SetFrontEnd(frontEnd);
     TheApp.SetRemoteOptions(options.remote);
     ProductVariant = options.variant;

@@ -99,6 +99,7 @@ int RunFrontEnd(const FrontEndOptions& options, const MainWindowFactory& createM
         ScriptTarget target;
         target.shot = [](const std::string& path) { return WriteScreenshot(path); };
         target.dump = [](const std::string& path) { return WriteDumpFile(path); };
+        target.busy = options.busy;
         driver.RunUntilIdle();
         std::string failure = RunScript(script.commands, driver, target);
         if (!failure.empty()) {

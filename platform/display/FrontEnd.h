@@ -14,6 +14,7 @@ struct FrontEndOptions {
     bool virtualTime = false;   // the UI thread drives the virtual clock
     std::string scriptPath;     // --script: drive the program, then end it
     std::string screenshotPath; // --screenshot: the screen as PNG at exit
+    std::function<bool()> busy; // a script's `idle` and `dump` wait while it is true
 };
 
 // Makes the application's main window (not yet created); RunFrontEnd runs it modally.

@@ -16,6 +16,8 @@ using Op = ScriptCommand::Op;
 // Limits on numbers from a script: a typo must not hold a key for a day or tap off-screen.
 constexpr int kMaxRepeats = 10000;
 constexpr int kMaxWaitMs = 24 * 3600 * 1000;
+// How often `idle` looks whether the test has ended.
+constexpr uint32_t kBusyPollMs = 40;
 
 enum class Args { None, Key, KeyCount, Point, Ms, InOut, Path, Optical };
 
@@ -26,13 +28,21 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"key", Op::Key, Args::Key},    {"down", Op::Down, Args::Key},
-    {"up", Op::Up, Args::Key},      {"hold", Op::Hold, Args::KeyCount},
-    {"tap", Op::Tap, Args::Point},  {"wait", Op::Wait, Args::Ms},
-    {"idle", Op::Idle, Args::None}, {"usb", Op::Usb, Args::InOut},
-    {"sd", Op::Sd, Args::InOut},    {"power", Op::Power, Args::None},
-    {"shot", Op::Shot, Args::Path}, {"dump", Op::Dump, Args::Path},
-    {"quit", Op::Quit, Args::None}, {"optical", Op::Optical, Args::Optical},
+    {"key", Op::Key, Args::Key},
+    {"down", Op::Down, Args::Key},
+    {"up", Op::Up, Args::Key},
+    {"hold", Op::Hold, Args::KeyCount},
+    {"tap", Op::Tap, Args::Point},
+    {"wait", Op::Wait, Args::Ms},
+    {"idle", Op::Idle, Args::None},
+    {"usb", Op::Usb, Args::InOut},
+    {"sd", Op::Sd, Args::InOut},
+    {"power", Op::Power, Args::None},
+    {"shot", Op::Shot, Args::Path},
+    {"dump", Op::Dump, Args::Path},
+    {"dump-now", Op::DumpNow, Args::Path},
+    {"quit", Op::Quit, Args::None},
+    {"optical", Op::Optical, Args::Optical},
 };
 
 std::vector<std::string> Words(std::string_view line) {
@@ -114,6 +124,15 @@ std::string ParseArgs(const Verb& verb, const std::vector<std::string>& w, Scrip
     return "";
 }
 
+// Idle, and no test running: a test runs on timer ticks, between which the UI is idle too.
+void RunUntilNotBusy(ui::Automation& ui, const ScriptTarget& target) {
+    ui.RunUntilIdle();
+    while (target.busy && target.busy() && !ui.Finished()) {
+        ui.RunFor(kBusyPollMs);
+        ui.RunUntilIdle();
+    }
+}
+
 } // namespace
 
 ScriptParse ParseScript(std::string_view text) {
@@ -179,7 +198,7 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, ui::Automation
             ui.RunFor(static_cast<uint32_t>(c.a));
             break;
         case Op::Idle:
-            ui.RunUntilIdle();
+            RunUntilNotBusy(ui, target);
             break;
         case Op::Usb:
             ui.RunOnUi([&c] { SetUsbDiskInserted(c.a != 0); });
@@ -204,7 +223,9 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, ui::Automation
                 return fail(c, "cannot write " + c.path);
             break;
         case Op::Dump:
-            ui.RunUntilIdle();
+        case Op::DumpNow:
+            if (c.op == Op::Dump)
+                RunUntilNotBusy(ui, target);
             if (!target.dump || !target.dump(c.path))
                 return fail(c, "cannot write " + c.path);
             break;

@@ -12,9 +12,11 @@ namespace display {
 
 // One line of a `--script` file:
 //   key F14 | down F7 | up F7 | hold F7 45 | tap X Y | wait MS | idle | usb in|out | sd in|out
-//   power | shot FILE.png | dump FILE | quit
+//   power | shot FILE.png | dump FILE | dump-now FILE | quit
 //   optical loopback DB | optical inject DBM NM | optical dark | optical stray COUNTS
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped. `idle` and `dump` wait while the target
+// is busy (a test runs); `shot` and `dump-now` take the screen or the state as it is, so a
+// script can look at a test while it runs.
 struct ScriptCommand {
     enum class Op {
         Key,
@@ -29,6 +31,7 @@ struct ScriptCommand {
         Power,
         Shot,
         Dump,
+        DumpNow,
         Quit,
         Optical
     };
@@ -52,6 +55,7 @@ ScriptParse ParseScript(std::string_view text);
 struct ScriptTarget {
     std::function<bool(const std::string& path)> shot; // writes the screen as PNG
     std::function<bool(const std::string& path)> dump; // writes the state dump
+    std::function<bool()> busy;                        // true while a test runs
 };
 
 // Runs the commands against the UI, each until the UI is idle again; ends with a quit (the

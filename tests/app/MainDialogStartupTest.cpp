@@ -101,8 +101,11 @@ TEST_F(MainDialogStartup, DumpsScreenCodeTestStateAndTrace) {
     std::ostringstream otdr;
     TestRunning = 1;
     CurrentTrace = 2;
+    TestProgress = 35;
+    AccumulationCount = 640;
     WriteShellDump(otdr, kScreenEventMapFileCopy);
-    EXPECT_EQ(otdr.str(), "screen_code 0x5330\ntest_running 1\ncurrent_trace 2\n");
+    EXPECT_EQ(otdr.str(), "screen_code 0x5330\ntest_running 1\ncurrent_trace 2\n"
+                          "test_progress 35\naccumulation_count 640\n");
 }
 
 TEST_F(MainDialogStartup, EnglishFromTheModuleLanguageSet) {

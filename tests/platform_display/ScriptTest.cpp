@@ -28,6 +28,7 @@ TEST(ScriptParse, EveryCommandOfTheLanguage) {
                                 "power\n"
                                 "shot out/a.png\n"
                                 "dump state.txt\n"
+                                "dump-now now.txt\n"
                                 "key 5\n"
                                 "quit\n");
     ASSERT_EQ(p.error, "");
@@ -50,8 +51,9 @@ TEST(ScriptParse, EveryCommandOfTheLanguage) {
         {Op::Power, 0, 0, 0, "", 12},
         {Op::Shot, 0, 0, 0, "out/a.png", 13},
         {Op::Dump, 0, 0, 0, "state.txt", 14},
-        {Op::Key, '5', 0, 0, "", 15},
-        {Op::Quit, 0, 0, 0, "", 16},
+        {Op::DumpNow, 0, 0, 0, "now.txt", 15},
+        {Op::Key, '5', 0, 0, "", 16},
+        {Op::Quit, 0, 0, 0, "", 17},
     };
     ASSERT_EQ(p.commands.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
@@ -160,6 +162,41 @@ TEST(ScriptRun, OpticalLinesSetThePowerMeterPort) {
     EXPECT_EQ(port.externalNm, 1310);
     EXPECT_DOUBLE_EQ(port.strayCounts, 40.0);
     dev::InstallBoard(nullptr);
+}
+
+// While the target is busy (a test runs) `idle` and `dump` wait for its end; `dump-now` and
+// `shot` take the state as it is, so a script can look at a test while it runs.
+TEST(ScriptRun, IdleAndDumpWaitForTheTestDumpNowAndShotDoNot) {
+    UiHarness h;
+    std::vector<std::pair<std::string, uint32_t>> files;
+    auto record = [&](const char* what) {
+        return [&files, what](const std::string& p) {
+            files.emplace_back(std::string(what) + " " + p, ce::GetTickCount());
+            return true;
+        };
+    };
+    ScriptTarget target;
+    target.shot = record("shot");
+    target.dump = record("dump");
+    // Two tests: one until 1 s, one from 1.5 s to 2.5 s.
+    target.busy = [] {
+        const uint32_t t = ce::GetTickCount();
+        return t < 1000 || (t >= 1500 && t < 2500);
+    };
+    ScriptParse p =
+        ParseScript("dump-now a\nshot b\ndump c\nwait 600\ndump-now d\nidle\ndump-now e\n");
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(RunScript(p.commands, h.Driver(), target), "");
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(files[0], std::make_pair(std::string("dump a"), 0u));
+    EXPECT_EQ(files[1], std::make_pair(std::string("shot b"), 0u));
+    EXPECT_EQ(files[2].first, "dump c");
+    EXPECT_GE(files[2].second, 1000u);
+    EXPECT_LT(files[2].second, 1100u);
+    EXPECT_EQ(files[3].first, "dump d");
+    EXPECT_LT(files[3].second, 2500u);
+    EXPECT_EQ(files[4].first, "dump e");
+    EXPECT_GE(files[4].second, 2500u);
 }
 
 } // namespace
