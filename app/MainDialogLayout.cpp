@@ -71,7 +71,10 @@ constexpr std::array<StaticPicture, 9> kStaticPictures = {{
     {kIdUsbDiskIcon, kBitmapUsbDisk},
 }};
 
-constexpr Rect kProgressRect = Rect::FromSize(172, 9, 140, 12);
+// Under the text of the testing caption, which shows for as long as the bar does.
+constexpr Rect kProgressRect = Rect::FromSize(314, 23, 82, 5);
+constexpr gfx::COLORREF kProgressDone = gfx::RGB(255, 201, 14);
+constexpr gfx::COLORREF kProgressLeft = gfx::RGB(70, 70, 70);
 
 std::array<ui::ControlSpec, kMainControlCount> MakeControls() {
     std::array<ui::ControlSpec, kMainControlCount> controls{};
@@ -81,10 +84,11 @@ std::array<ui::ControlSpec, kMainControlCount> MakeControls() {
         int row = std::max(SoftKeyRow(id), 0);
         controls[n++] = {ControlKind::Button, id, SoftKeyRect(row), ui::BS_OWNERDRAW, ""};
     }
+    // The progress bar lies on the title bar, over the foot of the testing caption.
+    controls[n++] = {ControlKind::ProgressBar, kIdProgressBar, kProgressRect, ui::PBS_SMOOTH, ""};
     for (const StaticPlace& place : kStatics) {
         controls[n++] = {ControlKind::Static, place.id, place.rect, place.style, ""};
     }
-    controls[n++] = {ControlKind::ProgressBar, kIdProgressBar, kProgressRect, 0, ""};
     return controls;
 }
 
@@ -174,6 +178,8 @@ void MainDialog::LayOutControls() {
     for (const StaticPicture& picture : kStaticPictures) {
         StaticControl(picture.id)->SetBitmap(gfx::Resources::Instance().Find(picture.bitmap));
     }
+    progress_.SetBarColor(kProgressDone);
+    progress_.SetBkColor(kProgressLeft);
     progress_.ShowWindow(ui::SW_HIDE);
 }
 

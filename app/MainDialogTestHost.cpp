@@ -63,6 +63,10 @@ void MainDialogTestHost::ShowTestingState(bool testing) {
         indicator->ShowWindow(testing ? ui::SW_SHOW : ui::SW_HIDE);
     }
     main_.ShowTestingCaption(testing ? 1 : 0);
+    // The bar stands under the testing caption and goes with it; the ticks set and show it.
+    if (!testing) {
+        main_.Progress().ShowWindow(ui::SW_HIDE);
+    }
 }
 
 void MainDialogTestHost::ShowModeCaption(int show) {

@@ -114,6 +114,9 @@ private:
     void SelectTrace(int trace);
     void RefreshViews();
     void StopTest();
+    // After every step that goes on: the frame of this step is on screen at the next idle.
+    void ShowStepResult();
+    void ShowProgress();
 
     MainDialog& d_;
 };
@@ -146,6 +149,31 @@ void TestTicks::StopTest() {
 void TestTicks::Fail(const Failure& failure) {
     StopTest();
     Report(failure);
+}
+
+// The title bar's bar: the automatic test's progress, or how far the averaging of the whole
+// test has come.
+void TestTicks::ShowProgress() {
+    if (!TestRunsToAnEnd()) {
+        return;
+    }
+    int32_t progress = TestProgress;
+    if (TestParameters.MeasureMode == kModeAverage) {
+        const uint32_t target = uint32_t{TestParameters.AverageCount} * kShotsPerCycle;
+        progress =
+            AveragedProgress(AccumulationCount, target, CurrentTrace, TestParameters.TraceCount);
+    }
+    d_.Progress().SetPos(progress);
+    if (TestRunning == 1) {
+        d_.Progress().ShowWindow(ui::SW_SHOW);
+    }
+}
+
+void TestTicks::ShowStepResult() {
+    if (PageVisible(d_.TraceGraph.get())) {
+        d_.TraceGraph->Invalidate(false);
+    }
+    ShowProgress();
 }
 
 void TestTicks::RefreshViews() {
@@ -225,6 +253,7 @@ void TestTicks::StepAutomatic() {
     d_.AnalysisValid = 1;
     TestProgress = LaterWavelengthProgress(CurrentTrace, TestParameters.TraceCount);
     RefreshViews();
+    ShowProgress();
     d_.TestStarted = 1;
     TestRunning = 1;
 }
@@ -268,9 +297,7 @@ void TestTicks::StepAveraged() {
     }
     switch (result) {
     case kStepContinue:
-        if (PageVisible(d_.TraceGraph.get())) {
-            d_.TraceGraph->Invalidate(false);
-        }
+        ShowStepResult();
         return;
     case kStepDone: {
         const int next =
@@ -288,6 +315,7 @@ void TestTicks::StepAveraged() {
             return;
         }
         RefreshViews();
+        ShowProgress();
         return;
     }
     case kStepLight:
@@ -334,6 +362,7 @@ void TestTicks::OnAutoStageTick() {
         d_.AnalysisValid = 1;
         TestProgress = AutoFinishedProgress(TestParameters.TraceCount);
         RefreshViews();
+        ShowProgress();
         d_.TestStarted = 1;
         TestRunning = 1;
         return;
@@ -352,6 +381,7 @@ void TestTicks::OnAutoStageTick() {
         return;
     }
     TestProgress = AutoStageProgress(next, TestParameters.TraceCount);
+    ShowProgress();
     if (NetworkVariant()) {
         char title[32];
         std::snprintf(title, sizeof title, "Step=%d, Rg=%d", next, TestParameters.RangeIndex);
@@ -388,7 +418,7 @@ void TestTicks::OnFibreCheckTick() {
     }
     TestProgress = 20;
     TestRunning = 1;
-    d_.Progress().ShowWindow(ui::SW_SHOW);
+    ShowProgress();
     d_.ShowTestingCaption(1);
 }
 

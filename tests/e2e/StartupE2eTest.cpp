@@ -1,49 +1,17 @@
+#include "support/ProgramRun.h"
 #include "support/TestDataFolder.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 // The built program, started as a user or a script starts it.
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string stderrText;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 ProgramRun RunProgram(const TestDataFolder& folder, const std::string& arguments) {
-    std::string errPath = folder.path() + "/stderr.txt";
-    std::string command = Quote(OTDR_BINARY) + " --headless --virtual-time --data " +
-                          Quote(folder.path() + "/data") + " " + arguments + " 2> " +
-                          Quote(errPath) + " > /dev/null";
-    int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.stderrText = ReadText(errPath);
-    return run;
+    return RunProgramWith("--headless --virtual-time --data " + Quote(folder.path() + "/data") +
+                              " " + arguments,
+                          folder.path() + "/stderr.txt");
 }
 
 } // namespace
