@@ -98,6 +98,8 @@ public:
     std::array<uint32_t, kHeadSumsSize>& HeadSums;
     TraceSlot& SavedTrace;
     TraceSlot& SavedTrace2;
+    TraceMakeup SavedMakeup;  // how SavedTrace was acquired
+    TraceMakeup SavedMakeup2; // and SavedTrace2
 
     // The long-range near-end pass the test steps run after their 1000 ns cycle at ranges 8
     // and 9 with pulses of 3000 ns and wider (SpliceLongRange); null shows the 1000 ns trace.

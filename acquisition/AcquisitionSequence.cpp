@@ -27,6 +27,7 @@ constexpr int kSmoothWindow = 5;
 constexpr int kSmoothFirstCentre = 3;
 constexpr int kSmoothLastCentre = kTracePoints - 4;
 constexpr uint32_t kDonePollMs = 1;
+constexpr uint64_t kFullScaleWord = 0xFFFF;
 
 uint16_t ReadWord(uint32_t k) {
     uint16_t value = 0;
@@ -287,6 +288,11 @@ void AcquisitionEngine::BuildTraceFromSums(int set) {
                                       .doubleSums = doubled,
                                       .launchOffset = LaunchOffset()};
     ConvertSumsToTrace(sums.Sums, settings, slot);
+    // Every point holds one word per cycle, so a word clipped in every cycle converts to this.
+    const uint64_t clipped = uint64_t{settings.divisor} * kFullScaleWord * (doubled ? 2 : 1);
+    TraceMakeups[CurrentTrace < kTraceSlots ? CurrentTrace : 0] = WholeMakeup(
+        PulseWidthNs[ClampPulse(TestParameters.PulseIndex)], TestParameters.AttenuationIndex,
+        LevelOfSum(clipped, settings.baseline, settings.divisor));
     ConversionFloor =
         HeadFloorLevel(std::span(HeadSums).first(SamplingOf(range).headSumsUsed), settings);
 }

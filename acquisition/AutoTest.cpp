@@ -498,7 +498,7 @@ int FirstPointBelow(const TraceSlot& slot, int first, int level) {
 // trace alone when the wide one shows nothing after its plateau.
 Taken WideBehindNearEnd(AcquisitionEngine& engine) {
     TraceSlot& slot = CurrentSlot();
-    engine.SavedTrace2 = slot;
+    KeepCurrentSlot(engine.SavedTrace2, engine.SavedMakeup2);
     const TestParameterSet& p = TestParameters;
     const Taken taken =
         Measure(engine, p.RangeIndex, p.PulseIndex, 0, p.AutoAverageCount, kFlagFinal);
@@ -510,9 +510,9 @@ Taken WideBehindNearEnd(AcquisitionEngine& engine) {
         FirstPointBelow(slot, kPlateauFallFirst, static_cast<int>(kPlateauFall * plateau));
     const int edge = FindSaturationEdge(engine, fall);
     if (kKeptAbove * plateau < SlotWindowMean(slot, edge, kKeptWindow)) {
-        SpliceFarEndAt(slot, engine.SavedTrace2, edge);
+        JoinFarEnd(engine.SavedTrace2, engine.SavedMakeup2, edge);
     } else {
-        slot = engine.SavedTrace2;
+        RestoreCurrentSlot(engine.SavedTrace2, engine.SavedMakeup2);
         TestParameters.PulseIndex = kNearEndSplicePulse;
     }
     return Taken::Ok;
@@ -587,10 +587,10 @@ bool LaterLongRange(AcquisitionEngine& engine) {
         return true;
     }
     TraceSlot& slot = CurrentSlot();
-    engine.SavedTrace2 = slot;
+    KeepCurrentSlot(engine.SavedTrace2, engine.SavedMakeup2);
     if (Measure(engine, range, kMaxPulseIndex, LaterWideGain(reach), cycles, kFlagFinal) ==
         Taken::Failed) {
-        slot = engine.SavedTrace2;
+        RestoreCurrentSlot(engine.SavedTrace2, engine.SavedMakeup2);
         TestParameters.PulseIndex = kNearEndSplicePulse;
         return false;
     }
@@ -603,10 +603,10 @@ bool LaterLongRange(AcquisitionEngine& engine) {
             break;
         }
     }
-    SpliceFarEndAt(slot, engine.SavedTrace2, FindSaturationEdge(engine, fall));
+    JoinFarEnd(engine.SavedTrace2, engine.SavedMakeup2, FindSaturationEdge(engine, fall));
     // The wide pulse is kept only when it reaches at least about as far as 1000 ns did.
     if (EndEstimateE2(slot, MetresPerSample) < kWideMustReach * reach) {
-        slot = engine.SavedTrace2;
+        RestoreCurrentSlot(engine.SavedTrace2, engine.SavedMakeup2);
         TestParameters.PulseIndex = kNearEndSplicePulse;
     }
     return true;

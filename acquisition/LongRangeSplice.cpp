@@ -75,7 +75,7 @@ bool NearEndStage(AcquisitionEngine& engine, CycleMode mode) {
         return true;
     }
     const int edge = FindSaturationEdge(engine, fall);
-    engine.SavedTrace = slot;
+    KeepCurrentSlot(engine.SavedTrace, engine.SavedMakeup);
     const uint16_t pulse = TestParameters.PulseIndex;
     TestParameters.PulseIndex =
         DynamicRangeClass == 4 || narrowModel ? kNarrowestNearPulse : kNearPulse;
@@ -84,7 +84,7 @@ bool NearEndStage(AcquisitionEngine& engine, CycleMode mode) {
     const bool ok = RunCycle(engine, mode, kAuxiliarySet);
     TestParameters.PulseIndex = pulse;
     if (ok) {
-        SpliceNearEndAt(slot, engine.SavedTrace, edge);
+        JoinNearEnd(engine.SavedTrace, engine.SavedMakeup, edge);
     }
     return ok;
 }
@@ -93,13 +93,13 @@ bool NearEndStage(AcquisitionEngine& engine, CycleMode mode) {
 // it falls from its plateau.
 bool FarEndStage(AcquisitionEngine& engine, CycleMode mode, int set) {
     TraceSlot& slot = CurrentSlot();
-    engine.SavedTrace = slot;
+    KeepCurrentSlot(engine.SavedTrace, engine.SavedMakeup);
     if (!RunCycle(engine, mode, set)) {
         return false;
     }
     const int fall = FarFallIndex(slot, kFarFall);
     MetresPerSample = MetresPerPoint();
-    SpliceFarEndAt(slot, engine.SavedTrace, FindSaturationEdge(engine, fall));
+    JoinFarEnd(engine.SavedTrace, engine.SavedMakeup, FindSaturationEdge(engine, fall));
     return true;
 }
 
@@ -108,7 +108,7 @@ bool FarEndStage(AcquisitionEngine& engine, CycleMode mode, int set) {
 // value of the index before stage 2.
 bool LastFarEndStage(AcquisitionEngine& engine, CycleMode mode, uint16_t restoreAttenuation) {
     TraceSlot& slot = CurrentSlot();
-    engine.SavedTrace = slot;
+    KeepCurrentSlot(engine.SavedTrace, engine.SavedMakeup);
     TestParameters.AttenuationIndex = 0;
     const bool ok = RunCycle(engine, mode, 3);
     TestParameters.AttenuationIndex = restoreAttenuation;
@@ -121,9 +121,9 @@ bool LastFarEndStage(AcquisitionEngine& engine, CycleMode mode, uint16_t restore
     const int edge = FindSaturationEdge(engine, fall);
     if (SlotWindowMean(slot, edge, kLastStageCheck) >
         static_cast<int>(kLastStageKeptAbove * plateau)) {
-        SpliceFarEndAt(slot, engine.SavedTrace, edge);
+        JoinFarEnd(engine.SavedTrace, engine.SavedMakeup, edge);
     } else {
-        slot = engine.SavedTrace;
+        RestoreCurrentSlot(engine.SavedTrace, engine.SavedMakeup);
     }
     return true;
 }

@@ -154,7 +154,7 @@ int FindSaturationEdge(AcquisitionEngine&, int start) {
         CurrentSlot(), start, PulseWidthNs[ClampPulse(TestParameters.PulseIndex)], MetresPerSample);
 }
 
-void SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
+int SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
     edge = std::clamp(edge, 0, kTracePoints);
     const int a = SlotWindowMean(saved, edge - kMatchHalfWindow, kMatchWindow);
     const int b = SlotWindowMean(slot, edge - kMatchHalfWindow, kMatchWindow);
@@ -162,15 +162,41 @@ void SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
         slot[i] = static_cast<uint16_t>(std::clamp(slot[i] - b + a, 0, 0xFFFF));
     }
     std::copy(saved.begin() + edge, saved.end(), slot.begin() + edge);
+    return a - b;
 }
 
-void SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
+int SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
     edge = std::clamp(edge, 0, kTracePoints);
     const int a = SlotWindowMean(slot, edge - kMatchHalfWindow, kMatchWindow);
     const int b = SlotWindowMean(saved, edge - kMatchHalfWindow, kMatchWindow);
     for (int i = 0; i < edge; ++i) {
         slot[i] = static_cast<uint16_t>(std::clamp(saved[i] + a - b, 0, 0xFFFF));
     }
+    return a - b;
+}
+
+TraceMakeup& CurrentMakeup() {
+    return TraceMakeups[CurrentTrace < kTraceSlots ? CurrentTrace : 0];
+}
+
+void KeepCurrentSlot(TraceSlot& saved, TraceMakeup& savedMakeup) {
+    saved = CurrentSlot();
+    savedMakeup = CurrentMakeup();
+}
+
+void RestoreCurrentSlot(const TraceSlot& saved, const TraceMakeup& savedMakeup) {
+    CurrentSlot() = saved;
+    CurrentMakeup() = savedMakeup;
+}
+
+void JoinNearEnd(const TraceSlot& saved, const TraceMakeup& savedMakeup, int edge) {
+    const int shift = SpliceNearEndAt(CurrentSlot(), saved, edge);
+    CurrentMakeup() = JoinMakeups(CurrentMakeup(), shift, savedMakeup, edge);
+}
+
+void JoinFarEnd(const TraceSlot& saved, const TraceMakeup& savedMakeup, int edge) {
+    const int shift = SpliceFarEndAt(CurrentSlot(), saved, edge);
+    CurrentMakeup() = JoinMakeups(savedMakeup, shift, CurrentMakeup(), edge);
 }
 
 NearEndSettings NarrowPulseSettings(uint16_t rangeClass, uint16_t modelCode,
@@ -234,11 +260,11 @@ void SpliceLongWavelengthStage(AcquisitionEngine& engine, CycleMode mode, int ma
     const int fall =
         FirstFall(slot, kPlateauScanFirst, kPlateauScanEnd, static_cast<int>(0.98 * maximum));
     const int secondEdge = FindSaturationEdge(engine, fall);
-    engine.SavedTrace = slot;
+    KeepCurrentSlot(engine.SavedTrace, engine.SavedMakeup);
     TestParameters.PulseIndex = std::min(pulse, kMediumPulse);
     TestParameters.AttenuationIndex = 3;
     if (RunCycle(engine, mode, 1)) {
-        SpliceNearEndAt(slot, engine.SavedTrace, secondEdge);
+        JoinNearEnd(engine.SavedTrace, engine.SavedMakeup, secondEdge);
     }
 }
 
@@ -264,7 +290,7 @@ void SpliceNearEnd(AcquisitionEngine& engine, CycleMode mode) {
                                                    : plateauEnd;
     const bool wanted = halfFall > plateauEnd + kSpliceDistance;
     if (wanted) {
-        engine.SavedTrace = slot;
+        KeepCurrentSlot(engine.SavedTrace, engine.SavedMakeup);
     }
     const NearEndSettings narrow = NarrowPulseSettings(
         DynamicRangeClass, ModelCode, TestParameters.WavelengthCode, pulse, attenuation);
@@ -272,7 +298,7 @@ void SpliceNearEnd(AcquisitionEngine& engine, CycleMode mode) {
     TestParameters.AttenuationIndex = narrow.attenuationIndex;
     if (RunCycle(engine, mode, kAuxiliarySet)) {
         if (wanted && edge >= kMinSpliceEdge) {
-            SpliceNearEndAt(slot, engine.SavedTrace, edge);
+            JoinNearEnd(engine.SavedTrace, engine.SavedMakeup, edge);
         }
         const uint16_t code = TestParameters.WavelengthCode;
         if (DynamicRangeClass >= 3 && (code == kCode1625 || code == kCode1650)) {
@@ -289,7 +315,7 @@ uint16_t MultimodeNearEnd(AcquisitionEngine& engine, CycleMode mode) {
         engine.TraceMaximum();
     }
     TraceSlot& slot = CurrentSlot();
-    engine.SavedTrace = slot;
+    KeepCurrentSlot(engine.SavedTrace, engine.SavedMakeup);
     TestParameters.AttenuationIndex = 2;
     if (!RunCycle(engine, mode, 1)) {
         TestParameters.AttenuationIndex = attenuation;
@@ -304,6 +330,6 @@ uint16_t MultimodeNearEnd(AcquisitionEngine& engine, CycleMode mode) {
         }
     }
     MetresPerSample = MetresPerPoint();
-    SpliceFarEndAt(slot, engine.SavedTrace, FindSaturationEdge(engine, fall));
+    JoinFarEnd(engine.SavedTrace, engine.SavedMakeup, FindSaturationEdge(engine, fall));
     return 1;
 }

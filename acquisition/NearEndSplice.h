@@ -22,11 +22,21 @@ int FindSaturationEdge(AcquisitionEngine& engine, int start);
 int FindSaturationEdgeOn(const TraceSlot& slot, int start, double pulseNs, double metresPerSample);
 
 // Joins at `edge`: the slot (the new, narrow-pulse trace) keeps points 0 .. edge - 1 moved to
-// the level of `saved`; points from `edge` on are taken from `saved`.
-void SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
+// the level of `saved`; points from `edge` on are taken from `saved`. Returns the level shift
+// given to the points before the edge.
+int SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
 // Joins at `edge`: the slot (the new trace) keeps points from `edge` on; points 0 .. edge - 1
-// are taken from `saved`, moved to the level of the slot.
-void SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
+// are taken from `saved`, moved to the level of the slot. Returns that shift.
+int SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
+
+// The makeup of the current slot (how each stretch of it was acquired).
+TraceMakeup& CurrentMakeup();
+// The current slot with its makeup kept aside before a new measurement, and put back.
+void KeepCurrentSlot(TraceSlot& saved, TraceMakeup& savedMakeup);
+void RestoreCurrentSlot(const TraceSlot& saved, const TraceMakeup& savedMakeup);
+// The joins on the current slot, its makeup following them.
+void JoinNearEnd(const TraceSlot& saved, const TraceMakeup& savedMakeup, int edge);
+void JoinFarEnd(const TraceSlot& saved, const TraceMakeup& savedMakeup, int edge);
 
 // The pulse and attenuation indices of the narrow-pulse pass.
 struct NearEndSettings {

@@ -144,6 +144,7 @@ void OtdrTestControl::Start() {
     for (TraceSlot& slot : TraceSamples) {
         slot.fill(0);
     }
+    TraceMakeups.fill({});
     host_.SetDataSource(0);
 
     if (host_.EventMapExists()) {

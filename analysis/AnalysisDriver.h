@@ -17,6 +17,9 @@ struct AnalysisRequest {
     int PulseIndex = 0;
     int PulseNs = 0;         // the pulse width of PulseIndex
     double LossFactor = 1.0; // the Loss.cfg entry for wavelength and pulse, as stored
+    // How each stretch of the trace was acquired; unknown (count 0) for a trace from a file,
+    // whose one pulse then stands for the whole trace.
+    TraceMakeup Makeup;
     AnalysisSettings Settings;
 };
 

@@ -34,5 +34,8 @@ AnalysisRequest CurrentAnalysisRequest(uint16_t dataSource, int32_t loadedFileIs
                        ? LossFactorTable[TestParameters.WavelengthCode][TestParameters.PulseIndex]
                        : 1.0;
     r.Settings = ReadAnalysisSettings();
+    if (dataSource != kDataSourceFile && IsTraceSlot(CurrentTrace)) {
+        r.Makeup = TraceMakeups[CurrentTrace];
+    }
     return r;
 }

@@ -15,4 +15,5 @@ void ClearEventSlot(int slot) {
     EventTable.EventLoss[slot].fill(0.0F);
     EventTable.EventReflectance[slot].fill(0.0F);
     EventTable.EventCumulativeLoss[slot].fill(0.0F);
+    EventTable.EventFlags[slot].fill(0);
 }

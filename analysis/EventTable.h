@@ -37,6 +37,16 @@ enum class EventTypeCode : uint16_t {
 // The ".sor" key-event and protocol texts of each code, in code order.
 inline constexpr std::array<const char*, 4> kEventTypeNames = {"Down", "Up", "Reflect", "Splitter"};
 
+// Bits of EventFlags.
+enum EventFlag : uint8_t {
+    // The reflection's peak holds the receiver's full scale: its reflectance is only a bound,
+    // the true value lies above (is stronger than) the stored one.
+    ReflectanceIsBound = 1,
+    // The section before the event holds too few clean samples for its attenuation: shown as
+    // dashes; the stored value is 0.
+    AttenuationNotMeasured = 2,
+};
+
 // Fit-range fields: start and end of the line before the event, start and end of the line after
 // it, and the event position.
 enum FitRangeField : int {
@@ -63,6 +73,9 @@ struct EventTableData {
     PerEvent<float> EventReflectance{};    // dB magnitude, 0 when not reflective
     PerEvent<float> EventCumulativeLoss{}; // dB from the start to just after the event
     PerEvent<std::array<uint32_t, kFitRangeFields>> EventFitRanges{};
+    // What a value stands for beyond its number (EventFlag bits): a reflectance that is only a
+    // bound, a section attenuation that could not be measured.
+    PerEvent<uint8_t> EventFlags{};
 
     // Wavelength code (0..11) the slot's events were measured at, so a later re-measurement
     // after an edit uses the slot's own constants even when another wavelength is selected.
