@@ -4,6 +4,7 @@
 #include "analysis/TraceAnalyzer.h"
 #include "platform/device/FibreProfile.h"
 #include "platform/device/TraceSynthesizer.h"
+#include "platform/device/Waveform.h"
 
 #include <algorithm>
 #include <array>
@@ -131,7 +132,9 @@ struct Acquisition {
     int spliceAt = 0;  // points before it come from the near-end pass
     double noiseRms = kNoiseRmsCounts;
     double nearNoiseRms = kNoiseRmsCounts;
-    std::array<uint16_t, kTracePoints> nearPass{}; // the near-end pass before its shift
+    std::array<uint16_t, kTracePoints> nearPass{};  // the near-end pass before its shift
+    std::array<uint16_t, kTracePoints> nearQuiet{}; // the same without noise
+    int nearShift = 0;                              // the level shift the splice gave it
 
     double NoiseRmsAt(int i) const { return i < spliceAt ? nearNoiseRms : noiseRms; }
 
@@ -237,8 +240,10 @@ inline Acquisition Acquire(const dev::FibreLink& link, const Setting& s, uint32_
     near.noiseRmsCounts = 0.0;
     const dev::SynthesizedTrace nearQuiet = dev::SynthesizeTrace(near);
     const int offset = SpliceOffset(a.noiseless, nearQuiet, at);
-    Splice(a.trace, nearTrace, at, SpliceOffset(a.trace, nearTrace, at));
+    a.nearShift = SpliceOffset(a.trace, nearTrace, at);
+    Splice(a.trace, nearTrace, at, a.nearShift);
     a.nearPass = nearTrace.samples;
+    a.nearQuiet = nearQuiet.samples;
     Splice(a.noiseless, nearQuiet, at, offset);
     a.spliceAt = at;
     a.nearNoiseRms = a.noiseRms * std::pow(10.0, offset / 5000.0);
@@ -253,8 +258,24 @@ struct Scenario {
     Acquisition acq;
 };
 
+// The level a clipped word takes in the synthesized traces.
+inline const int kFullScaleLevel = dev::LevelFromCounts(dev::kAdcFullScale - 1000.0);
+
+inline TraceMakeup MakeupOf(const Scenario& sc) {
+    const auto pulse = static_cast<uint16_t>(sc.setting.pulseNs);
+    const TraceMakeup far =
+        WholeMakeup(pulse, static_cast<uint16_t>(sc.acq.farStep), kFullScaleLevel);
+    if (sc.acq.nearStep < 0) {
+        return far;
+    }
+    const TraceMakeup near =
+        WholeMakeup(pulse, static_cast<uint16_t>(sc.acq.nearStep), kFullScaleLevel);
+    return JoinMakeups(near, sc.acq.nearShift, far, sc.acq.spliceAt);
+}
+
 inline AnalysisRequest RequestFor(const Scenario& sc) {
     AnalysisRequest r;
+    r.Makeup = MakeupOf(sc);
     r.Samples = &sc.acq.trace.samples;
     r.Slot = 0;
     r.Spacing = sc.acq.trace.metresPerSample;
