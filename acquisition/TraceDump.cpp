@@ -50,17 +50,17 @@ void WriteEvents(std::ostream& out, int slot) {
     const int count = std::min<int>(EventTable.EventCount[slot], kMaxEvents);
     out << "events " << slot << " count " << count << '\n';
     for (int i = 0; i < count; ++i) {
-        const float magnitude = EventTable.EventReflectance[slot][i];
-        const double reflectance = magnitude == 0.0F ? 0.0 : -static_cast<double>(magnitude);
+        const std::string reflectance = EventReflectanceText(slot, i, 2);
         char line[256];
         std::snprintf(line, sizeof line,
-                      "event %d index %d pos %u type %u km %.4f loss %.3f refl %.2f atten %.3f "
+                      "event %d index %d pos %u type %u km %.4f loss %.3f refl %s atten %s "
                       "cum %.3f",
                       slot, i, static_cast<unsigned>(EventTable.EventPosition[slot][i]),
                       static_cast<unsigned>(EventTable.EventType[slot][i]),
                       static_cast<double>(EventTable.EventDistance[slot][i]),
-                      static_cast<double>(EventTable.EventLoss[slot][i]), reflectance,
-                      static_cast<double>(EventTable.EventAvgLoss[slot][i]),
+                      static_cast<double>(EventTable.EventLoss[slot][i]),
+                      reflectance.empty() ? "0.00" : reflectance.c_str(),
+                      EventAttenuationText(slot, i).c_str(),
                       static_cast<double>(EventTable.EventCumulativeLoss[slot][i]));
         out << line << '\n';
     }

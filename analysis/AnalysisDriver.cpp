@@ -1,6 +1,7 @@
 #include "analysis/AnalysisDriver.h"
 
 #include "analysis/EventTable.h"
+#include "analysis/LossStepPlacement.h"
 #include "analysis/TraceWindow.h"
 #include "analysis/TypicalAttenuation.h"
 
@@ -213,6 +214,8 @@ void FlagReflectionPeaks(TraceAnalyzer& engine, const TraceSlot& raw, int pulseN
     constexpr int kRiseSpan = 3;
     constexpr int kRiseLead = 5; // the passes place a reflection at its rise or just after it
     constexpr double kSpreadOfSteps = 0.886; // sigma from the mean step of Gaussian noise
+    constexpr int kFallBackSpan = 10;
+    constexpr int kFallBackReach = 4; // pulses
     const int reach =
         std::clamp(static_cast<int>(pulseNs * kMetresPerPulseNs / spacing) + 10, 10, 2000);
     const int count = engine.EventList[0];
@@ -252,7 +255,13 @@ void FlagReflectionPeaks(TraceAnalyzer& engine, const TraceSlot& raw, int pulseN
             top = std::max(top, SampleAt(raw, i));
         }
         const int before = ClippedMean(raw, foot - 10, foot - 1);
-        const int after = ClippedMean(raw, foot + reach + 1, foot + 2 * reach);
+        // A reflection that clips the receiver stays at full scale past its pulse while the
+        // receiver recovers: where its level falls back is looked for over a few pulses.
+        int after = ClippedMean(raw, foot + reach + 1, foot + 2 * reach);
+        for (int first = foot + 2 * reach + 1;
+             first + kFallBackSpan <= foot + kFallBackReach * reach; first += kFallBackSpan) {
+            after = std::min(after, ClippedMean(raw, first, first + kFallBackSpan - 1));
+        }
         // The event must lie on that reflection: at its foot, or within its pulse after it.
         const bool onIt = p <= foot + reach;
         const bool peak = onIt && steepest > 0 && top > before + margin && top > after + margin;
@@ -482,6 +491,31 @@ void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int r
     }
 }
 
+namespace {
+
+// The loss steps moved to where they start, with the pulse of the stretch each lies on.
+void PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
+                bool flagsFromList) {
+    StepPlacementInput in;
+    in.trace = &raw;
+    in.spacing = request.Spacing;
+    int32_t floor = 0;
+    engine.EstimateNoise(&floor);
+    in.noiseFloor = floor;
+    in.pulseNsAt = [&engine, &request](int position) {
+        const TracePiece* piece = engine.Makeup.PieceAt(position);
+        return std::max(1, piece != nullptr && piece->pulseNs > 0 ? int{piece->pulseNs}
+                                                                  : request.PulseNs);
+    };
+    in.reflective = [&engine, flagsFromList](int k) {
+        return flagsFromList ? IsReflectiveEntry(engine.EventList[k + 1])
+                             : IsReflectiveKind(engine.EventKinds[k]);
+    };
+    PlaceLossSteps(engine, in);
+}
+
+} // namespace
+
 int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
     EventsFound = 0;
     if (!IsTraceSlot(request.Slot)) {
@@ -497,6 +531,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
     MetresPerSample = request.Spacing;
     const float factor = UsableLossFactor(request.LossFactor);
     engine.Settings = request.Settings;
+    engine.Makeup = request.Makeup;
     engine.AutoAnalysis = 1;
     if (IsLongPath(request.RangeIndex, request.PulseIndex)) {
         engine.AnalyzeTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs,
@@ -508,6 +543,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         AppendSignalEnd(engine, raw, end, request.RangeIndex, request.Settings.EndLossThreshold,
                         request.PulseNs, request.Spacing);
         FlagReflectionPeaks(engine, raw, request.PulseNs, request.Spacing);
+        PlaceSteps(engine, raw, request, true);
         engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
                                      request.WavelengthCode, request.RangeIndex, request.PulseNs,
                                      slot);
@@ -519,6 +555,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
             FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
         AppendSignalEnd(engine, raw, end, request.RangeIndex, request.Settings.EndLossThreshold,
                         request.PulseNs, request.Spacing);
+        PlaceSteps(engine, raw, request, false);
         engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
                              request.WavelengthCode, request.RangeIndex, request.PulseNs, slot);
     }

@@ -58,6 +58,10 @@ int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
 void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int rangeIndex,
                      float endLossThreshold, int pulseNs, double spacing);
 
+// How the shown trace was acquired: the acquisition's record of the slot, unknown for a trace
+// read from a file.
+TraceMakeup CurrentTraceMakeup(uint16_t dataSource);
+
 // The request for the shown trace from the instrument's globals (CurrentTrace, the test
 // parameters, LossFactorTable, the point spacing) and the file-loading state the caller holds.
 AnalysisRequest CurrentAnalysisRequest(uint16_t dataSource, int32_t loadedFileIsStandard,

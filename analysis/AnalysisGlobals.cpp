@@ -18,6 +18,13 @@ AnalysisSettings ReadAnalysisSettings() {
     return s;
 }
 
+TraceMakeup CurrentTraceMakeup(uint16_t dataSource) {
+    if (dataSource == kDataSourceFile || !IsTraceSlot(CurrentTrace)) {
+        return {};
+    }
+    return TraceMakeups[CurrentTrace];
+}
+
 AnalysisRequest CurrentAnalysisRequest(uint16_t dataSource, int32_t loadedFileIsStandard,
                                        uint32_t fileSpacing) {
     AnalysisRequest r;
@@ -34,8 +41,6 @@ AnalysisRequest CurrentAnalysisRequest(uint16_t dataSource, int32_t loadedFileIs
                        ? LossFactorTable[TestParameters.WavelengthCode][TestParameters.PulseIndex]
                        : 1.0;
     r.Settings = ReadAnalysisSettings();
-    if (dataSource != kDataSourceFile && IsTraceSlot(CurrentTrace)) {
-        r.Makeup = TraceMakeups[CurrentTrace];
-    }
+    r.Makeup = CurrentTraceMakeup(dataSource);
     return r;
 }

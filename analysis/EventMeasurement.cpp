@@ -14,6 +14,9 @@ constexpr int kClearOfNoise = 2000; // over the signal margin: clearly above the
 constexpr int kClearBlock = 20;
 constexpr int kMinClearFit = 20;
 constexpr int kNoiseSpan = 300; // samples before an event its noise is measured over
+// A peak within this of the full-scale level clipped on some of its shots at least.
+constexpr int kClipTolerance = 20;
+constexpr int kFlatTopSamples = 3;
 
 constexpr std::array<float, 5> SplitterThresholdTable = {1.0F, 2.0F, 3.0F, 5.0F, 7.0F};
 
@@ -54,9 +57,9 @@ public:
     void Run(int pulseNs) {
         spacing_ = a_.SampleSpacing;
         typ_ = TypicalAttenuation[a_.TraceWavelengthCode];
-        pulseNs_ = pulseNs;
-        a_.PulseSamples = PulseSamplesFor(pulseNs, a_.TraceRangeIndex, spacing_);
-        ps_ = a_.PulseSamples;
+        tracePulseNs_ = pulseNs;
+        UsePulseAt(0);
+        a_.PulseSamples = ps_;
         a_.TraceMaximum();
         int32_t floor = 0;
         const int amplitude = a_.EstimateNoise(&floor);
@@ -82,6 +85,21 @@ private:
     }
     bool MayDelete(int n) const { return rows_ && a_.AutoAnalysis == 1 && a_.ManualMarks[n] == 0; }
     double Metres(int p) const { return p * spacing_ * s_.HelixFactor; }
+
+    // The pulse that acquired the points at p: a joined trace holds a narrower pulse in front
+    // of the test's own, and an event there is as wide, and reflects as much, as that pulse
+    // makes it.
+    int PulseNsAt(int p) const {
+        const TracePiece* piece = a_.Makeup.PieceAt(p);
+        return piece != nullptr && piece->pulseNs > 0 ? piece->pulseNs : tracePulseNs_;
+    }
+    int PulseSamplesAt(int p) const {
+        return PulseSamplesFor(PulseNsAt(p), a_.TraceRangeIndex, spacing_);
+    }
+    void UsePulseAt(int p) {
+        pulseNs_ = PulseNsAt(p);
+        ps_ = PulseSamplesAt(p);
+    }
 
     int Clean(int endPos, int startPos, double* estimate) {
         const int clean = a_.IsCleanSection(endPos, startPos, &lastEstimate_);
@@ -302,13 +320,14 @@ private:
                 return p < 11 ? Fit(0, p) : Fit(p / 3, p);
             }
             const int q = Pos(n - 1);
+            const int psq = PulseSamplesAt(q);
             int start = q + 4;
-            if (q + 3 * ps_ < p) {
-                start = q + 2 * ps_;
-            } else if (q + 2 * ps_ < p) {
-                start = q + ps_;
-            } else if (q + ps_ < p) {
-                start = q + ps_ / 2;
+            if (q + 3 * psq < p) {
+                start = q + 2 * psq;
+            } else if (q + 2 * psq < p) {
+                start = q + psq;
+            } else if (q + psq < p) {
+                start = q + psq / 2;
             }
             if (start >= p - 4) {
                 start = p - 8;
@@ -341,6 +360,7 @@ private:
             return Fit(start, end);
         }
         const int q = Pos(n - 1);
+        const int psq = PulseSamplesAt(q);
         const int limit = p > 20 ? p - 20 : p;
         int start = q;
         if (!Reflective(n - 1)) {
@@ -349,11 +369,11 @@ private:
             }
             start += 10;
         } else {
-            start = q + 2 * ps_;
+            start = q + 2 * psq;
             while (start < limit && a_.DropTrace[std::min(start, kLastSample)] > 499) {
                 ++start;
             }
-            if (limit < q + 2 * ps_ && p > 10) {
+            if (limit < q + 2 * psq && p > 10) {
                 start = p - 10;
             }
         }
@@ -539,7 +559,24 @@ private:
         return true;
     }
 
-    float Reflectance(int n, int p) const {
+    // Whether the top of the reflection holds the receiver's full scale: where the makeup tells
+    // the level a clipped word takes on the stretch, that level; for a trace from a file, a flat
+    // top at the trace's own maximum (a clipped stretch converts to one exact level).
+    bool Clipped(int p, int high, int last) const {
+        const TracePiece* piece = a_.Makeup.PieceAt(p);
+        if (piece != nullptr && piece->fullScaleLevel > 0) {
+            return high >= piece->fullScaleLevel - kClipTolerance;
+        }
+        int flat = 0;
+        for (int i = p - 2; i <= last; ++i) {
+            flat += W(i) == high ? 1 : 0;
+        }
+        return high >= a_.TraceMax && flat >= kFlatTopSamples;
+    }
+
+    // The reflectance magnitude; `bound` is set when the peak clipped, the value then being
+    // only the largest magnitude the true reflection can have.
+    float Reflectance(int p, bool& bound) const {
         const double k = a_.TraceWavelengthCode == 1 ? 81.7 : 80.3;
         const int last = p + ps_ / 2 - 1;
         int high = rows_ ? W(p) : W(p - 2);
@@ -554,7 +591,7 @@ private:
         if (ratio > (rows_ ? 0.0 : 1.0)) {
             rho += 10.0 * std::log10(ratio);
         }
-        (void)n;
+        bound = height > 0 && Clipped(p, high, last);
         return static_cast<float>(k - rho);
     }
 
@@ -660,6 +697,7 @@ private:
 
     // Measures event n; returns the index to measure next.
     int MeasureOne(int n) {
+        UsePulseAt(Pos(n));
         int resume = n;
         if (!PassesDistanceTests(n, resume)) {
             return resume;
@@ -721,10 +759,12 @@ private:
             EventRowText::AppendLoss(row, loss, last, s_);
         }
         const bool hasReflectance = rows_ ? Reflective(n) : p != 0;
-        table.EventReflectance[slot_][n] = hasReflectance ? Reflectance(n, p) : 0.0F;
+        bool bound = false;
+        table.EventReflectance[slot_][n] = hasReflectance ? Reflectance(p, bound) : 0.0F;
+        table.EventFlags[slot_][n] = bound ? ReflectanceIsBound : 0;
         if (rows_) {
             EventRowText::AppendReflectance(row, table.EventReflectance[slot_][n], Reflective(n),
-                                            s_);
+                                            bound, s_);
         }
         const float cumulative = rows_ ? RowCumulative(n, p, att) : EditCumulative(n, p, att);
         table.EventCumulativeLoss[slot_][n] = cumulative;
@@ -775,7 +815,8 @@ private:
     const AnalysisSettings& s_;
     double spacing_ = 1.0;
     double typ_ = 0.35;
-    int pulseNs_ = 0;
+    int tracePulseNs_ = 0; // the test's own pulse
+    int pulseNs_ = 0;      // the pulse at the event being measured
     int ps_ = 1;
     int satEnd_ = 0;
     double endDistance_ = 0.0;

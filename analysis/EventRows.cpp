@@ -45,10 +45,14 @@ void AppendLoss(std::string& row, float loss, bool isLastEvent, const AnalysisSe
     AppendMarked(row, loss, std::fabs(loss) > settings.LossMarkThreshold);
 }
 
-void AppendReflectance(std::string& row, float reflectance, bool reflective,
+void AppendReflectance(std::string& row, float reflectance, bool reflective, bool bound,
                        const AnalysisSettings& settings) {
     if (!reflective) {
         row += kDashedValue;
+        return;
+    }
+    if (bound) {
+        AppendFormatted(row, "<%6.3f ", reflectance);
         return;
     }
     AppendMarked(row, reflectance, reflectance > settings.ReturnLossThreshold);

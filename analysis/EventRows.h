@@ -12,7 +12,8 @@ namespace EventRowText {
 void AppendNumberAndDistance(std::string& row, int index, double distanceKm);
 void AppendAttenuation(std::string& row, float attenuation);
 void AppendLoss(std::string& row, float loss, bool isLastEvent, const AnalysisSettings& settings);
-void AppendReflectance(std::string& row, float reflectance, bool reflective,
+// A clipped reflection (`bound`) shows the magnitude its return loss lies below: "<38.000".
+void AppendReflectance(std::string& row, float reflectance, bool reflective, bool bound,
                        const AnalysisSettings& settings);
 // An empty cumulative value (0) shows as dashes.
 void AppendCumulative(std::string& row, float cumulative);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The result of the trace analysis: per trace slot up to 200 events in parallel arrays. Written
 // by the event measurement (and by loading a trace file), read by the views, the ".sor" writer and
@@ -93,6 +94,16 @@ extern int32_t EventsFound;
 // position, type, distance, attenuation, loss, reflectance and cumulative arrays zeroed. The
 // fitted-line ranges are left alone (they are rewritten by every measurement).
 void ClearEventSlot(int slot);
+
+// The texts every view shows for an event's values, so that a bound or a value that could not
+// be measured reads the same everywhere. Reflectance in dB with its sign ("-45.2"); a clipped
+// reflection shows the bound its true value lies above (">-38.0"); empty for an event without a
+// reflectance or outside the slot's count. Section attenuation in dB/km ("0.190"), or "------"
+// when the section was too short or too noisy to measure.
+std::string EventReflectanceText(int slot, int event, int decimals = 1);
+std::string EventAttenuationText(int slot, int event, int decimals = 3);
+// The same from the values.
+std::string ReflectanceText(float magnitudeDb, bool bound, int decimals = 1);
 
 // A slot index outside 0..3 names no slot.
 inline constexpr bool IsTraceSlot(int slot) {

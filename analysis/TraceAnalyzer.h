@@ -140,6 +140,9 @@ public:
     std::array<int32_t, kEventListSize> EventKinds{};  // kind k belongs to event k + 1
     int32_t FibreEndCut = 0;
     AnalysisSettings Settings;
+    // How the trace was acquired stretch by stretch (unknown for a trace from a file); the
+    // measurement takes each event's pulse and full-scale level from it.
+    TraceMakeup Makeup;
 
     // Spacings outside this are refused: a loaded file may carry 0, NaN or nonsense.
     static constexpr double kMinSpacing = 1e-3;

@@ -95,6 +95,7 @@ void MainDialog::RemeasureEvents() {
     const double factor =
         code < kWavelengthCodeCount && knownPulse ? LossFactorTable[code][p.PulseIndex] : 1.0;
     Analyzer->AutoAnalysis = 0;
+    Analyzer->Makeup = CurrentTraceMakeup(DataSource);
     Analyzer->MeasureEvents(TraceSamples[slot].data(), spacing, UsableLossFactor(factor),
                             Analyzer->EventList, code, p.RangeIndex,
                             knownPulse ? PulseWidthNs[p.PulseIndex] : 0, slot);

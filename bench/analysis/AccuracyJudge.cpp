@@ -238,7 +238,7 @@ void JudgeEvent(Judge& j, size_t k) {
     const int clipped = e.reflective ? j.c.clipped(e) : 0;
     if (e.reflective && clipped == 1) {
         ++j.totals.clippedChecked;
-        if (bound_ && f.reflectanceDb >= trueRefl - kBoundSlack) {
+        if (bound_ && f.reflectanceDb >= trueRefl - kReflectanceBoundDb) {
             ++j.totals.clippedOk;
             note = Join(note, "clipped, a bound");
         } else {

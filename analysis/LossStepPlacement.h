@@ -1,0 +1,39 @@
+#pragma once
+
+#include "acquisition/TraceData.h"
+#include "analysis/TraceAnalyzer.h"
+
+#include <functional>
+
+// Where a non-reflective event lies: at the start of its loss step, where the backscatter
+// leaves the line of the fibre before it. The detection passes fire somewhere on the fall, which
+// lasts a pulse length (a 20 us pulse falls over 2 km), so their position is late by up to that
+// much; a technician digs where the instrument says.
+//
+// The fall of a step seen through a rectangular pulse and the receiver's first-order filter has a
+// known shape once the lines of the fibre before and after it are known: the power passes
+// linearly from one line to the other over the pulse, smoothed by the filter. The step's start is
+// the one that makes that shape fit the trace best over the whole fall, which uses every point of
+// it and not the noisy few where the trace first departs from the line.
+
+// The receiver's filter time constant at a pulse width: the front end switches its bandwidth with
+// the pulse, from 5 ns for the narrowest pulses to 20 ns for 80 ns and wider.
+double ReceiverTimeConstantNs(int pulseNs);
+
+// One-way length of the pulse in the fibre per ns, at the usual group index.
+inline constexpr double kPulseMetresPerNs = 0.1499 / 1.468;
+
+struct StepPlacementInput {
+    const TraceSlot* trace = nullptr;
+    double spacing = 1.0;
+    int noiseFloor = 0; // level of the trace's noise floor
+    // The pulse (ns) that acquired the points at a position.
+    std::function<int(int position)> pulseNsAt;
+    // Whether event k (0-based) of the engine's list is reflective.
+    std::function<bool(int k)> reflective;
+};
+
+// Moves every non-reflective event of the engine's EventList (the marks and kinds go with
+// them) to the start of its loss step, keeping the list ascending. An event whose fall has no
+// fibre to fit on either side, or whose step is lost in the noise, stays where it is.
+void PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in);

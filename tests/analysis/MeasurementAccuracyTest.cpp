@@ -1,0 +1,179 @@
+#include "acquisition/NearEndSplice.h"
+#include "analysis/AnalysisDriver.h"
+#include "analysis/EventTable.h"
+#include "platform/device/TraceSynthesizer.h"
+#include "platform/device/Waveform.h"
+#include "support/FibreFixtures.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr double kIntervalNs[] = {0.3125, 0.625, 1.25, 2.5, 5, 10, 20, 40, 80, 160};
+constexpr int kPulseNs[] = {3,   5,   10,   30,   50,   80,   160,   320,
+                            500, 800, 1000, 3000, 5000, 8000, 10000, 20000};
+constexpr double kPulseMetresPerNs = 0.1499 / 1.468;
+const int kFullScale = dev::LevelFromCounts(dev::kAdcFullScale - 1000.0);
+
+double SpacingFor(int range) {
+    return kIntervalNs[range] * 0.1499 / 1.468;
+}
+
+dev::SynthesizedTrace Synthesize(const dev::FibreLink& link, int range, int pulseNs,
+                                 int attenuation, uint32_t seed = 3) {
+    dev::SynthesisRequest r = fixtures::RequestFor(link, 1550, pulseNs, SpacingFor(range));
+    r.groupIndex = 1.468;
+    r.attenuationStep = attenuation;
+    r.seed = seed;
+    return dev::SynthesizeTrace(r);
+}
+
+// A trace analysed as the main window analyses a measured one, with the record of how it was
+// acquired.
+struct Analysed {
+    Analysed(const TraceSlot& samples, int range, int pulseIndex, const TraceMakeup& makeup)
+        : trace(samples) {
+        request.Samples = &trace;
+        request.Slot = 2;
+        request.Spacing = SpacingFor(range);
+        request.WavelengthCode = 6;
+        request.RangeIndex = range;
+        request.PulseIndex = pulseIndex;
+        request.PulseNs = kPulseNs[pulseIndex];
+        request.Makeup = makeup;
+        EXPECT_EQ(AnalyseCurrentTrace(*engine, request), 1);
+    }
+
+    int Count() const { return EventTable.EventCount[2]; }
+    double Metres(int i) const { return EventTable.EventDistance[2][i] * 1000.0; }
+    // The found event nearest `metres`, or -1 when none lies within `window`.
+    int Near(double metres, double window) const {
+        int best = -1;
+        for (int i = 0; i < Count(); ++i) {
+            const double d = std::fabs(Metres(i) - metres);
+            if (d <= window && (best < 0 || d < std::fabs(Metres(best) - metres))) {
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    std::unique_ptr<TraceAnalyzer> engine = std::make_unique<TraceAnalyzer>();
+    TraceSlot trace;
+    AnalysisRequest request;
+};
+
+// A non-reflective event lies where its loss step starts, within two samples and 2 % of the
+// pulse, at every pulse width: the detection fires somewhere on the fall, which lasts a pulse.
+TEST(MeasurementAccuracy, ASpliceLiesWhereItsLossStepStarts) {
+    struct Case {
+        int range;
+        int pulseIndex;
+        int attenuation;
+        double spliceM;
+        double lengthM;
+    };
+    const Case cases[] = {
+        {2, 3, 0, 900, 1500},      // 30 ns
+        {5, 8, 1, 6000, 11000},    // 500 ns
+        {9, 15, 2, 90000, 150000}, // 20 us
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kPulseNs[c.pulseIndex]);
+        dev::FibreLink link;
+        link.Fibre(c.spliceM).Splice(0.2).Fibre(c.lengthM - c.spliceM).AngledEnd();
+        const int pulse = kPulseNs[c.pulseIndex];
+        const dev::SynthesizedTrace t = Synthesize(link, c.range, pulse, c.attenuation);
+        Analysed a(t.samples, c.range, c.pulseIndex,
+                   WholeMakeup(static_cast<uint16_t>(pulse), c.attenuation, kFullScale));
+        const double pulseM = pulse * kPulseMetresPerNs;
+        const int splice = a.Near(c.spliceM, 2 * pulseM + 20 * SpacingFor(c.range));
+        ASSERT_GE(splice, 0);
+        EXPECT_NEAR(a.Metres(splice), c.spliceM, 2 * SpacingFor(c.range) + 0.02 * pulseM);
+        EXPECT_NEAR(EventTable.EventLoss[2][splice], 0.2, 0.03);
+    }
+}
+
+// The automatic and long-range tests put a 1000 ns trace in front of a wider one: an event
+// there is measured with the pulse that acquired it, not with the wide one (which would make a
+// -45 dB connector read some 7 dB stronger at 5 us).
+TEST(MeasurementAccuracy, AConnectorInFrontOfAJoinedNearEndIsMeasuredWithItsOwnPulse) {
+    constexpr int kRange = 8;
+    constexpr int kWideIndex = 12; // 5000 ns
+    dev::FibreLink link;
+    link.Fibre(6000).Connector(0.4, -45).Fibre(50000).Splice(0.2).Fibre(24000).AngledEnd();
+    const dev::SynthesizedTrace near = Synthesize(link, kRange, 1000, 2, 5);
+    const dev::SynthesizedTrace wide = Synthesize(link, kRange, 5000, 0, 6);
+    int fall = 100;
+    while (fall < kTracePoints && wide.samples[fall] >= kFullScale - 500) {
+        ++fall;
+    }
+    const int edge = FindSaturationEdgeOn(wide.samples, fall, 5000, SpacingFor(kRange));
+    TraceSlot joined = wide.samples;
+    const int shift = SpliceFarEndAt(joined, near.samples, edge);
+    const TraceMakeup makeup = JoinMakeups(WholeMakeup(1000, 2, kFullScale), shift,
+                                           WholeMakeup(5000, 0, kFullScale), edge);
+    ASSERT_EQ(makeup.count, 2);
+    ASSERT_GT(edge * SpacingFor(kRange), 6500.0) << "the connector lies on the 1000 ns stretch";
+
+    Analysed a(joined, kRange, kWideIndex, makeup);
+    const int connector = a.Near(6000, 300);
+    ASSERT_GE(connector, 0);
+    EXPECT_NEAR(a.Metres(connector), 6000, 2 * SpacingFor(kRange));
+    EXPECT_NEAR(EventTable.EventReflectance[2][connector], 45.0, 1.0);
+    EXPECT_NEAR(EventTable.EventLoss[2][connector], 0.4, 0.05);
+    const int splice = a.Near(56000, 1200);
+    ASSERT_GE(splice, 0);
+    EXPECT_NEAR(EventTable.EventLoss[2][splice], 0.2, 0.05);
+}
+
+// A reflection whose peak holds the receiver's full scale has no measurable height: its
+// reflectance is shown as the bound the true value lies above, while an unclipped connector on
+// the same trace keeps its value. A trace read from a file tells the clipping by its flat top.
+TEST(MeasurementAccuracy, AClippedFresnelEndShowsAsABound) {
+    constexpr int kRange = 5;
+    constexpr int kPulseIndex = 8; // 500 ns
+    const dev::FibreLink link = fixtures::ConnectorAndEnd(3000, 0.3, -55, 5000, -14);
+    const dev::SynthesizedTrace t = Synthesize(link, kRange, 500, 1);
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "measured" : "from a file");
+        const TraceMakeup makeup = known ? WholeMakeup(500, 1, kFullScale) : TraceMakeup{};
+        Analysed a(t.samples, kRange, kPulseIndex, makeup);
+        ASSERT_GT(a.Count(), 1);
+        const int end = a.Count() - 1;
+        EXPECT_NEAR(a.Metres(end), 5000, 2 * SpacingFor(kRange));
+        EXPECT_NE(EventTable.EventFlags[2][end] & ReflectanceIsBound, 0);
+        EXPECT_GE(EventTable.EventReflectance[2][end], 14.0 - 1.0) << "the bound holds";
+        const std::string text = EventReflectanceText(2, end);
+        EXPECT_EQ(text.rfind(">-", 0), 0U) << text;
+
+        const int connector = a.Near(3000, 10);
+        ASSERT_GE(connector, 0);
+        EXPECT_EQ(EventTable.EventFlags[2][connector] & ReflectanceIsBound, 0);
+        EXPECT_NEAR(EventTable.EventReflectance[2][connector], 55.0, 1.0);
+    }
+}
+
+TEST(MeasurementAccuracy, EveryViewShowsBoundsAndUnmeasuredSlopesTheSameWay) {
+    EXPECT_EQ(ReflectanceText(38.04F, true), ">-38.0");
+    EXPECT_EQ(ReflectanceText(45.256F, false, 2), "-45.26");
+    EXPECT_EQ(ReflectanceText(0.0F, false), "");
+
+    ClearEventSlot(3);
+    EventTable.EventCount[3] = 2;
+    EventTable.EventReflectance[3][0] = 38.0F;
+    EventTable.EventFlags[3][0] = ReflectanceIsBound;
+    EventTable.EventAvgLoss[3][0] = 0.346F;
+    EventTable.EventFlags[3][1] = AttenuationNotMeasured;
+    EXPECT_EQ(EventReflectanceText(3, 0), ">-38.0");
+    EXPECT_EQ(EventAttenuationText(3, 0), "0.346");
+    EXPECT_EQ(EventReflectanceText(3, 1), "");
+    EXPECT_EQ(EventAttenuationText(3, 1), "------");
+    EXPECT_EQ(EventAttenuationText(3, 2), "") << "past the count";
+    EXPECT_EQ(EventReflectanceText(7, 0), "") << "no such slot";
+    ClearEventSlot(3);
+}
+
+} // namespace
