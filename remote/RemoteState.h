@@ -10,3 +10,6 @@ extern int32_t RemoteReplyPending;               // a remote start waits for its
 extern int32_t RemoteStopKind;                   // 1 stop only, 2 stop and send the trace result
 extern int32_t RemoteSendHold;                   // nonzero holds results and real-time frames
 extern int32_t RemoteResultCode;                 // the last result code for the remote client
+// The text connection whose "LD 1" started the test (0: a key or a binary client did): its
+// refusals and failures are answered to it, never in a box.
+extern uint32_t TextTestStarter;

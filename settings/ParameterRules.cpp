@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -267,6 +268,20 @@ double ReadEditNumber(const std::string& text) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     (void)end;
     return ec == std::errc() ? value : 0.0;
+}
+
+std::optional<double> ReadEditNumberChecked(const std::string& text) {
+    const std::string s = EditPrefix(text);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    (void)end;
+    if (ec == std::errc::invalid_argument) {
+        return 0.0;
+    }
+    if (ec != std::errc() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 long ReadEditInteger(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The rules that tie the test parameters together. Each rule is a function over plain inputs,
@@ -190,3 +191,6 @@ ApplyOutcome ApplyTestSettings(const TestSettingsControls& controls, uint16_t ra
 // number only, 0 when there is none.
 double ReadEditNumber(const std::string& text);
 long ReadEditInteger(const std::string& text);
+// The same reading for input from outside: nothing for a value that is not finite or does not
+// fit a double ("inf", "nan", "1e999"), so the caller can refuse it.
+std::optional<double> ReadEditNumberChecked(const std::string& text);
