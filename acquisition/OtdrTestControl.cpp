@@ -5,6 +5,7 @@
 #include "analysis/EventTable.h"
 #include "app/Globals.h"
 #include "platform/ce/Clock.h"
+#include "remote/RemoteState.h"
 #include "settings/ParameterRules.h"
 #include "settings/SettingsFiles.h"
 #include "settings/TestParameters.h"
@@ -72,7 +73,8 @@ void OtdrTestControl::ToggleOtdrTest() {
 
 void OtdrTestControl::Refuse(uint32_t messageId, int32_t remoteCode) {
     MessageId = messageId;
-    if (ProductVariant == 1) {
+    // A remote start is answered where it came from; a box would wait for a key nobody presses.
+    if (ProductVariant == 1 || TextTestStarter != 0) {
         host_.AnswerRemote(remoteCode);
     } else {
         host_.RunMessageBox();

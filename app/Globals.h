@@ -38,8 +38,12 @@ extern std::array<BrushObject, kSoftKeyRowCount> SoftKeyBrushes; // by soft-key 
 
 extern uint32_t ProductVariant; // 1 network-controlled; 0 and 2 hand-held
 extern uint32_t RemoteDialect;  // 1 text commands, 2 binary packets
-extern int32_t StorageKind;     // 0 application folder, 1 "\UDISK\", 2 "\Userflash2\"
-extern int32_t HardwareOpen;    // the board library opened
+// The variants with the network group (addresses and remote server): 1 and 2.
+inline bool HasNetworkGroup() {
+    return ProductVariant == 1 || ProductVariant == 2;
+}
+extern int32_t StorageKind;  // 0 application folder, 1 "\UDISK\", 2 "\Userflash2\"
+extern int32_t HardwareOpen; // the board library opened
 extern std::atomic<int16_t> TestRunning;
 extern std::atomic<int32_t> TestProgress; // -1 idle
 extern uint16_t LightSourceOn;

@@ -146,12 +146,8 @@ bool MainDialog::OnInitDialog() {
     HideShellTaskBar();
     ShowClock();
     BindRemoteMessages();
-    if (ProductVariant == kNetworkControlledVariant) {
-        ApplyStoredNetworkSettings();
-        if (ProductVariant == kNetworkControlledVariant) {
-            StartRemoteServer();
-        }
-    } else if (RemoteSetup.listenAtBoot) {
+    ApplyStoredNetworkSettings();
+    if (ProductVariant == kNetworkControlledVariant || RemoteSetup.listenAtBoot) {
         StartRemoteServer();
     }
     StartTimers();

@@ -5,6 +5,7 @@
 #include "app/ImageButton.h"
 #include "app/MainDialogSettingsHost.h"
 #include "app/MainDialogTestHost.h"
+#include "app/MainDialogTextHost.h"
 #include "app/MainDialogTimerRules.h"
 #include "app/MainDialogViewHost.h"
 #include "app/ModeMenuDialog.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Static.h"
 #include "remote/RemoteOptions.h"
+#include "remote/NetworkSettingsStore.h"
 #include "remote/RemoteServer.h"
+#include "remote/TextProtocol.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +79,8 @@ inline constexpr uint32_t kRemoteHoldTimer = 20;
 //   MainDialogHardware.cpp  settings load, board, worker threads, U-disk and power switch
 //   MainDialogTeardown.cpp  the teardown order
 //   MainDialogRemote.cpp    network-controlled variant start-up
+//   MainDialogNetwork.cpp   the network settings in their file and the registry, the restart
+//   MainDialogTextHost.cpp  what the text commands ask of the main window
 //   MainDialogModes.cpp     the mode entries, the menu page and the command bindings
 //   MainDialogNavigation.cpp  Return, OK and Cancel by screen code
 //   MainDialogSwitches.cpp  the hardware a mode leaves lit, switched off
@@ -236,6 +241,22 @@ public:
     // A message box, keypad, calibration entry or shutdown notice runs modally.
     bool ModalBoxOpen() const;
     uint32_t ReplyConnection = 0; // the connection of the last received command
+    // ---- Text commands and network settings (MainDialogTextHost.cpp, MainDialogNetwork.cpp) --
+    // The toggle for a text client: a start's refusal or failure goes to that connection.
+    void ToggleOtdrTestFor(uint32_t textStarter);
+    // A test failed where the remote side is told instead of a box: `RemoteResultCode` and the
+    // "ERR?" of the text client that started it.
+    void ReportRemoteFailure(int32_t code);
+    // Every trace slot and event count cleared, the views back at their start.
+    void ClearTraces();
+    // The settings file only (read again at the next start): false when refused or unwritten.
+    bool SaveNetworkSettings(const NetworkSettingsText& settings);
+    TcpipWriteResult WriteTcpipRegistry(const NetworkSettingsText& settings);
+    TcpipReadResult ReadTcpipRegistry(NetworkSettingsText* settings);
+    // The server stops and the watchdog restarts the instrument.
+    void RestartFromRemote();
+    NetworkAddressRecord NetworkAddress; // as last saved or read from the file
+    TextProtocol TextCommands;
 
     // ---- Timers (MainDialogTimers.cpp) ----
     void OnTimer(ui::UINT_PTR id) override;
@@ -433,6 +454,7 @@ private:
     void RunHiddenSequence(HiddenSequence sequence);
 
     MainDialogTestHost testHost_{*this};
+    MainDialogTextHost textHost_{*this};
     HiddenKeySequences hiddenSequences_;
 
 protected:

@@ -53,10 +53,6 @@ int ReadConfiguredPort(uint16_t* port) {
 
 } // namespace
 
-// The network-controlled variant's start-up: the stored addresses go to the adapter, then
-// the server listens. The network settings storage fills this in.
-void MainDialog::ApplyStoredNetworkSettings() {}
-
 int MainDialog::StartRemoteServer() {
     RemoteServerRunning = 0;
     uint16_t port = RemoteServer::kDefaultPort;

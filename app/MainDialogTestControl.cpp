@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainDialog.h"
 #include "files/TraceSource.h"
+#include "remote/RemoteState.h"
 #include "settings/PassThresholdDialog.h"
 #include "settings/TestParameters.h"
 #include "views/TraceGraphPane.h"
@@ -18,6 +19,13 @@ OtdrTestControl* MainDialog::TestControlInstance() {
 }
 
 void MainDialog::ToggleOtdrTest() {
+    ToggleOtdrTestFor(0);
+}
+
+void MainDialog::ToggleOtdrTestFor(uint32_t textStarter) {
+    if (!TestIsRunning()) {
+        TextTestStarter = textStarter;
+    }
     if (OtdrTestControl* control = TestControlInstance()) {
         control->ToggleOtdrTest();
     }

@@ -26,7 +26,7 @@ void MainDialogTestHost::RunMessageBox() {
 // The reply packet itself goes out through the remote server's send routine; the code is kept
 // for the client's next query either way.
 void MainDialogTestHost::AnswerRemote(int32_t code) {
-    RemoteResultCode = code;
+    main_.ReportRemoteFailure(code);
 }
 
 // Result packets are built and sent by the remote server, which has no client to send to

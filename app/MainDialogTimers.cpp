@@ -13,9 +13,7 @@
 #include "platform/ce/Clock.h"
 #include "platform/ce/Event.h"
 #include "platform/ce/LocalTime.h"
-#include "platform/ce/Registry.h"
 #include "platform/device/DevApi.h"
-#include "platform/net/Adapter.h"
 #include "remote/RemoteState.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/ParameterRules.h"
@@ -40,7 +38,6 @@ namespace {
 constexpr const char* kCameraProgram = "amcap.exe";
 constexpr uint8_t kResetButtonLine = 0;
 constexpr uint8_t kPowerOffLine = 5;
-constexpr uint8_t kRestartTimeoutCode = 1;
 constexpr const char* kPowerOffEventName = "POWEROFF_EVENT";
 constexpr int kLowestBacklight = 1;
 constexpr uint16_t kDarkCircuitryFailed = 0xFFFF;
@@ -57,32 +54,12 @@ constexpr Failure kRealTimeFailed = {4, 13};
 constexpr Failure kStageFailed = {5, 13};
 constexpr Failure kBoardError = {6, 14};
 
-// The factory network settings the reset button restores.
-constexpr std::array<const char*, 3> kFactoryValueNames = {"IpAddress", "SubnetMask",
-                                                           "DefaultGateway"};
-constexpr std::array<const char*, 3> kFactoryValues = {"192.168.111.249", "255.255.255.0",
-                                                       "192.168.111.1"};
-
 bool NetworkVariant() {
     return ProductVariant == kNetworkVariant;
 }
 
 uint16_t TraceCountOf() {
     return UsableTraceCount(TestParameters.TraceCount);
-}
-
-void StoreFactoryNetworkSettings() {
-    ce::RegKey key;
-    const std::string path = "Comm\\" + net::AdapterName() + "\\Parms\\TCPIP";
-    if (ce::RegKey::Create(ce::RegRoot::LocalMachine, path, &key) != ce::RegResult::Ok) {
-        return;
-    }
-    key.SetDword("EnableDHCP", 0);
-    for (size_t i = 0; i < kFactoryValueNames.size(); ++i) {
-        const std::string value[] = {kFactoryValues[i]};
-        key.SetMultiString(kFactoryValueNames[i], value);
-    }
-    key.Flush();
 }
 
 std::string ClockText(const ce::SystemTime& t) {
@@ -123,8 +100,8 @@ private:
 
 void TestTicks::Report(const Failure& failure) {
     MessageId = failure.messageId;
-    if (NetworkVariant()) {
-        RemoteResultCode = failure.remoteCode;
+    if (NetworkVariant() || TextTestStarter != 0) {
+        d_.ReportRemoteFailure(failure.remoteCode);
         return;
     }
     d_.ShowMessage(failure.messageId);
@@ -494,11 +471,9 @@ void OnResetButtonTick(MainDialog& d) {
         return;
     }
     d.KillTimer(kResetButtonTimer);
-    StoreFactoryNetworkSettings();
-    d.Server.Stop();
-    RemoteServerRunning = 0;
-    API_WDT_SetTimeOut(kRestartTimeoutCode);
-    API_WDT_Enable();
+    // The file only: the next start writes the registry from it, port included.
+    d.SaveNetworkSettings(FactoryNetworkSettings());
+    d.RestartFromRemote();
 }
 
 void OnPowerSwitchTick(MainDialog& d) {

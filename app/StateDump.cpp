@@ -5,12 +5,17 @@
 #include "app/MainDialog.h"
 #include "platform/ce/Format.h"
 #include "platform/display/Dump.h"
+#include "remote/NetworkSettingsStore.h"
+#include "remote/TextProtocolSettings.h"
+#include "settings/TestParametersDump.h"
 
 #include <ostream>
 
 namespace {
 constexpr const char* kShellProvider = "shell";
 constexpr const char* kTraceProvider = "traces";
+constexpr const char* kParametersProvider = "test_parameters";
+constexpr const char* kRemoteProvider = "remote";
 } // namespace
 
 void WriteShellDump(std::ostream& out, uint32_t screenCode) {
@@ -25,9 +30,16 @@ void RegisterShellDump(const MainDialog& main) {
     display::RegisterDumpProvider(
         kShellProvider, [&main](std::ostream& out) { WriteShellDump(out, main.ScreenCode); });
     display::RegisterDumpProvider(kTraceProvider, WriteTraceDump);
+    display::RegisterDumpProvider(kParametersProvider, WriteTestParametersDump);
+    display::RegisterDumpProvider(kRemoteProvider, [](std::ostream& out) {
+        WriteRemoteTextDump(out);
+        WriteNetworkDump(out);
+    });
 }
 
 void UnregisterShellDump() {
     display::UnregisterDumpProvider(kShellProvider);
     display::UnregisterDumpProvider(kTraceProvider);
+    display::UnregisterDumpProvider(kParametersProvider);
+    display::UnregisterDumpProvider(kRemoteProvider);
 }

@@ -9,6 +9,7 @@
 #include "platform/ce/Registry.h"
 #include "platform/net/Adapter.h"
 #include "platform/ui/VirtualKeys.h"
+#include "remote/NetworkSettingsStore.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/ParameterRules.h"
 
@@ -383,13 +384,10 @@ TEST_F(MainDialogTimers, NetworkResetButtonRestartsThroughTheWatchdog) {
     ui_->Wait(1500);
     EXPECT_TRUE(dev::CurrentBoard().RestartRequested());
 
-    ce::RegKey key;
-    ASSERT_EQ(ce::RegKey::Open(ce::RegRoot::LocalMachine,
-                               "Comm\\" + net::AdapterName() + "\\Parms\\TCPIP", &key),
-              ce::RegResult::Ok);
-    std::string address;
-    ASSERT_EQ(key.QueryString("IpAddress", &address), ce::RegResult::Ok);
-    EXPECT_EQ(address, "192.168.111.249");
+    // The factory settings, port included, are stored for the next start to apply.
+    const std::optional<NetworkAddressRecord> stored = LoadNetworkSettingsFile();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(FormatNetworkSettings(*stored), FactoryNetworkSettings());
 }
 
 // After the power switch the notice stays up; more than two seconds later the power goes off.
