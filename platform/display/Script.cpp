@@ -1,11 +1,14 @@
 #include "platform/display/Script.h"
 
+#include "platform/ce/Clock.h"
 #include "platform/device/DevApi.h"
 #include "platform/display/Switches.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <charconv>
+#include <filesystem>
+#include <poll.h>
 #include <sstream>
 
 namespace display {
@@ -18,6 +21,8 @@ constexpr int kMaxRepeats = 10000;
 constexpr int kMaxWaitMs = 24 * 3600 * 1000;
 // How often `idle` looks whether the test has ended.
 constexpr uint32_t kBusyPollMs = 40;
+// How often `waitfile` looks for its file.
+constexpr uint32_t kFilePollMs = 10;
 
 enum class Args { None, Key, KeyCount, Point, Ms, InOut, Path, Optical };
 
@@ -41,6 +46,7 @@ constexpr Verb kVerbs[] = {
     {"shot", Op::Shot, Args::Path},
     {"dump", Op::Dump, Args::Path},
     {"dump-now", Op::DumpNow, Args::Path},
+    {"waitfile", Op::WaitFile, Args::Path},
     {"quit", Op::Quit, Args::None},
     {"optical", Op::Optical, Args::Optical},
 };
@@ -130,6 +136,18 @@ void RunUntilNotBusy(ui::Automation& ui, const ScriptTarget& target) {
     while (target.busy && target.busy() && !ui.Finished()) {
         ui.RunFor(kBusyPollMs);
         ui.RunUntilIdle();
+    }
+}
+
+// Polls in steps of the host's time: on the virtual clock each step also moves the clock by as
+// much, so whatever the outside client started runs at the pace it would on the instrument.
+void WaitForFile(const std::string& path, ui::Automation& ui) {
+    std::error_code error;
+    while (!ui.Finished() && !std::filesystem::exists(path, error)) {
+        ui.RunFor(kFilePollMs);
+        if (ce::Clock::IsVirtual()) {
+            ::poll(nullptr, 0, static_cast<int>(kFilePollMs));
+        }
     }
 }
 
@@ -228,6 +246,9 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, ui::Automation
                 RunUntilNotBusy(ui, target);
             if (!target.dump || !target.dump(c.path))
                 return fail(c, "cannot write " + c.path);
+            break;
+        case Op::WaitFile:
+            WaitForFile(c.path, ui);
             break;
         case Op::Quit:
             ui.Quit(0);

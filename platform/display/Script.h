@@ -12,8 +12,10 @@ namespace display {
 
 // One line of a `--script` file:
 //   key F14 | down F7 | up F7 | hold F7 45 | tap X Y | wait MS | idle | usb in|out | sd in|out
-//   power | shot FILE.png | dump FILE | dump-now FILE | quit
+//   power | shot FILE.png | dump FILE | dump-now FILE | waitfile FILE | quit
 //   optical loopback DB | optical inject DBM NM | optical dark | optical stray COUNTS
+// `waitfile` runs the instrument until FILE exists: the cue of a test driving it from outside
+// (over the remote port). The clock keeps the pace of the host's meanwhile, virtual or not.
 // Blank lines and lines starting with '#' are skipped. `idle` and `dump` wait while the target
 // is busy (a test runs); `shot` and `dump-now` take the screen or the state as it is, so a
 // script can look at a test while it runs.
@@ -32,6 +34,7 @@ struct ScriptCommand {
         Shot,
         Dump,
         DumpNow,
+        WaitFile,
         Quit,
         Optical
     };

@@ -4,9 +4,13 @@
 #include "platform/device/DevApi.h"
 #include "platform/display/Switches.h"
 #include "platform/ui/VirtualKeys.h"
+#include "support/TestDataFolder.h"
 #include "support/UiHarness.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <thread>
 
 using namespace display;
 using Op = ScriptCommand::Op;
@@ -30,6 +34,7 @@ TEST(ScriptParse, EveryCommandOfTheLanguage) {
                                 "dump state.txt\n"
                                 "dump-now now.txt\n"
                                 "key 5\n"
+                                "waitfile cue/next\n"
                                 "quit\n");
     ASSERT_EQ(p.error, "");
     struct Want {
@@ -53,7 +58,8 @@ TEST(ScriptParse, EveryCommandOfTheLanguage) {
         {Op::Dump, 0, 0, 0, "state.txt", 14},
         {Op::DumpNow, 0, 0, 0, "now.txt", 15},
         {Op::Key, '5', 0, 0, "", 16},
-        {Op::Quit, 0, 0, 0, "", 17},
+        {Op::WaitFile, 0, 0, 0, "cue/next", 17},
+        {Op::Quit, 0, 0, 0, "", 18},
     };
     ASSERT_EQ(p.commands.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
@@ -88,6 +94,7 @@ TEST(ScriptParse, ABadLineIsNamedByItsNumber) {
         {"optical inject -13", "line 1: optical takes loopback DB, inject DBM NM, dark or stray "
                                "COUNTS"},
         {"optical loopback x", "line 1: optical loopback: cord loss in 0..100 dB"},
+        {"waitfile", "line 1: 'waitfile' takes 1 argument"},
     };
     for (const Case& c : cases) {
         ScriptParse p = ParseScript(c.script);
@@ -197,6 +204,26 @@ TEST(ScriptRun, IdleAndDumpWaitForTheTestDumpNowAndShotDoNot) {
     EXPECT_LT(files[3].second, 2500u);
     EXPECT_EQ(files[4].first, "dump e");
     EXPECT_GE(files[4].second, 2500u);
+}
+
+// The outside client's cue: the script waits for the file, and the virtual clock keeps the pace
+// of the host meanwhile instead of jumping ahead.
+TEST(ScriptRun, WaitFileRunsTheInstrumentUntilTheCue) {
+    UiHarness h;
+    TestDataFolder folder;
+    const std::string cue = folder.path() + "/cue";
+    ScriptParse p = ParseScript("waitfile " + cue + "\nquit\n");
+    ASSERT_EQ(p.error, "");
+    std::thread client([&cue] {
+        ::poll(nullptr, 0, 300);
+        std::ofstream(cue) << "go";
+    });
+    const uint32_t before = ce::GetTickCount();
+    EXPECT_EQ(RunScript(p.commands, h.Driver(), ScriptTarget{}), "");
+    client.join();
+    const uint32_t elapsed = ce::GetTickCount() - before;
+    EXPECT_GE(elapsed, 250u);
+    EXPECT_LT(elapsed, 60000u);
 }
 
 } // namespace
