@@ -32,6 +32,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AcquisitionEngine;
@@ -232,6 +233,8 @@ public:
     void DispatchRemoteMessage(const RemoteMessage& message);
     // One received chunk of the text dialect.
     void OnTextCommand(std::span<const uint8_t> text);
+    // A text command from a connection run on the UI thread: the reply to send (may be empty).
+    std::string RunTextCommand(uint32_t connection, std::string_view command);
     // One received frame of the binary dialect (at least 56 bytes).
     void OnBinaryPacket(std::span<const uint8_t> frame);
     // A packet around `payload` queued for a connection; never waits on the socket.

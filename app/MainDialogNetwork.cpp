@@ -1,7 +1,6 @@
 #include "app/Globals.h"
 #include "app/MainDialog.h"
 #include "platform/device/DevApi.h"
-#include "remote/RemoteState.h"
 
 namespace {
 
@@ -38,8 +37,7 @@ TcpipReadResult MainDialog::ReadTcpipRegistry(NetworkSettingsText* settings) {
 }
 
 void MainDialog::RestartFromRemote() {
-    RemoteServerRunning = 0;
-    Server.Stop();
+    StopRemoteServer();
     API_WDT_SetTimeOut(kRestartTimeoutCode);
     API_WDT_Enable();
 }

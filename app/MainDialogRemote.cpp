@@ -107,8 +107,11 @@ void MainDialog::OnRemoteData() {
 }
 
 void MainDialog::DispatchRemoteMessage(const RemoteMessage& message) {
+    if (message.kind == RemoteMessage::Kind::Disconnected) {
+        TextCommands.Forget(message.connection);
+    }
     if (message.kind != RemoteMessage::Kind::Data) {
-        return; // connects and disconnects change nothing here
+        return; // connects and disconnects change nothing else
     }
     ReplyConnection = message.connection;
     if (RemoteDialect == kBinaryDialect) {
@@ -120,9 +123,16 @@ void MainDialog::DispatchRemoteMessage(const RemoteMessage& message) {
     OnTextCommand(message.bytes);
 }
 
-// The text dialect's commands; the text protocol fills this in.
 void MainDialog::OnTextCommand(std::span<const uint8_t> text) {
-    (void)text;
+    const std::string_view command(reinterpret_cast<const char*>(text.data()), text.size());
+    const std::string reply = RunTextCommand(ReplyConnection, command);
+    if (!reply.empty()) {
+        Server.Send(ReplyConnection, std::vector<uint8_t>(reply.begin(), reply.end()));
+    }
+}
+
+std::string MainDialog::RunTextCommand(uint32_t connection, std::string_view command) {
+    return TextCommands.Handle(connection, command, textHost_);
 }
 
 void MainDialog::OnBinaryPacket(std::span<const uint8_t> frame) {

@@ -14,6 +14,8 @@
 #include "platform/device/Drivers.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Screen.h"
+#include "remote/RemoteState.h"
+#include "remote/TextProtocolSettings.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/PassThresholdDialog.h"
 #include "settings/SettingsFiles.h"
@@ -62,6 +64,8 @@ protected:
         TestParameters = TestParameterSet{};
         BoardControlBits = 0;
         ModuleStartOption = 0;
+        TextTestStarter = 0;
+        ResetRemoteTextSettings();
     }
 
     // Writes the module file the start-up reads (the default one with changes).

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <string_view>
 #include <sys/socket.h>
 
 namespace {
@@ -74,6 +75,48 @@ std::optional<std::vector<uint8_t>> RemoteClient::ReceiveExactly(size_t size, in
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;
+}
+
+std::optional<std::string> RemoteClient::ReceiveLine(int timeoutMs) {
+    constexpr std::string_view kLineEnd = "\r\n";
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string line;
+    for (;;) {
+        const std::vector<uint8_t> part = Receive(4096, RemainingMs(deadline));
+        if (part.empty()) {
+            pending_.insert(pending_.begin(), line.begin(), line.end());
+            return std::nullopt;
+        }
+        line.append(part.begin(), part.end());
+        const size_t end = line.find(kLineEnd);
+        if (end != std::string::npos) {
+            pending_.insert(pending_.begin(), line.begin() + static_cast<ptrdiff_t>(end + 2),
+                            line.end());
+            line.resize(end + 2);
+            return line;
+        }
+    }
+}
+
+std::optional<std::vector<uint16_t>> RemoteClient::ReceiveTraceBlock(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const std::optional<std::vector<uint8_t>> head = ReceiveExactly(4, timeoutMs);
+    if (!head) {
+        return std::nullopt;
+    }
+    const uint32_t count = static_cast<uint32_t>((*head)[0]) << 24 |
+                           static_cast<uint32_t>((*head)[1]) << 16 |
+                           static_cast<uint32_t>((*head)[2]) << 8 | (*head)[3];
+    const std::optional<std::vector<uint8_t>> body =
+        ReceiveExactly(2 * static_cast<size_t>(count), RemainingMs(deadline));
+    if (!body) {
+        return std::nullopt;
+    }
+    std::vector<uint16_t> samples(count);
+    for (size_t k = 0; k < count; ++k) {
+        samples[k] = static_cast<uint16_t>((*body)[2 * k] << 8 | (*body)[2 * k + 1]);
+    }
+    return samples;
 }
 
 std::optional<std::vector<uint8_t>> RemoteClient::ReceiveFrame(int timeoutMs) {

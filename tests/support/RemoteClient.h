@@ -31,6 +31,10 @@ public:
     std::optional<std::vector<uint8_t>> ReceiveExactly(size_t size, int timeoutMs);
     // The next whole frame (its total length read at offset 16), or nothing.
     std::optional<std::vector<uint8_t>> ReceiveFrame(int timeoutMs = 10000);
+    // The next text line up to and with its "\r\n", or nothing when it does not come whole.
+    std::optional<std::string> ReceiveLine(int timeoutMs = 10000);
+    // The text dialect's trace block: its big-endian count, then that many big-endian samples.
+    std::optional<std::vector<uint16_t>> ReceiveTraceBlock(int timeoutMs = 10000);
     // True when the instrument closed the connection within the time-out.
     bool ClosedByPeer(int timeoutMs);
 
