@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainDialog.h"
+#include "remote/RemoteState.h"
 #include "settings/NumericKeypadDialog.h"
 #include "settings/PassThresholdDialog.h"
 #include "settings/TestSettingsDialog.h"
@@ -52,4 +53,25 @@ void MainDialogSettingsHost::RetextPages() {
 
 void MainDialogSettingsHost::ConfirmPassThresholds() {
     main_.ConfirmPassThresholds();
+}
+
+bool MainDialogSettingsHost::ReadNetworkSettings(NetworkSettingsText* settings) {
+    return main_.ReadTcpipRegistry(settings) == TcpipReadResult::Read;
+}
+
+TcpipWriteResult MainDialogSettingsHost::SetNetworkSettings(const NetworkSettingsText& settings) {
+    return ::SetNetworkSettings(settings, &main_.NetworkAddress);
+}
+
+bool MainDialogSettingsHost::RemoteServerRunning() const {
+    return ::RemoteServerRunning != 0;
+}
+
+bool MainDialogSettingsHost::StartRemoteServer() {
+    main_.StartRemoteServer();
+    return ::RemoteServerRunning != 0;
+}
+
+void MainDialogSettingsHost::StopRemoteServer() {
+    main_.StopRemoteServer();
 }

@@ -14,6 +14,11 @@ public:
     AcquisitionEngine* Acquisition() override;
     void RetextPages() override;
     void ConfirmPassThresholds() override;
+    bool ReadNetworkSettings(NetworkSettingsText* settings) override;
+    TcpipWriteResult SetNetworkSettings(const NetworkSettingsText& settings) override;
+    bool RemoteServerRunning() const override;
+    bool StartRemoteServer() override;
+    void StopRemoteServer() override;
 
 private:
     MainDialog& main_;

@@ -112,14 +112,28 @@ bool IsValidRemotePort(int64_t port) {
     return port >= kMinRemotePort && port <= kMaxRemotePort;
 }
 
+TcpipWriteResult CheckNetworkSettings(const NetworkSettingsText& settings) {
+    if (!StorableOctets(settings.address)) {
+        return TcpipWriteResult::AddressInvalid;
+    }
+    if (!IsValidRemotePort(settings.port)) {
+        return TcpipWriteResult::PortInvalid;
+    }
+    if (!StorableOctets(settings.mask)) {
+        return TcpipWriteResult::MaskInvalid;
+    }
+    if (!StorableOctets(settings.gateway)) {
+        return TcpipWriteResult::GatewayInvalid;
+    }
+    return TcpipWriteResult::Written;
+}
+
 std::optional<NetworkAddressRecord> ParseNetworkSettings(const NetworkSettingsText& settings) {
-    const std::optional<Octets> address = StorableOctets(settings.address);
-    const std::optional<Octets> mask = StorableOctets(settings.mask);
-    const std::optional<Octets> gateway = StorableOctets(settings.gateway);
-    if (!address || !mask || !gateway || !IsValidRemotePort(settings.port)) {
+    if (CheckNetworkSettings(settings) != TcpipWriteResult::Written) {
         return std::nullopt;
     }
-    return NetworkAddressRecord{*address, settings.port, *mask, *gateway};
+    return NetworkAddressRecord{*StorableOctets(settings.address), settings.port,
+                                *StorableOctets(settings.mask), *StorableOctets(settings.gateway)};
 }
 
 NetworkSettingsText FormatNetworkSettings(const NetworkAddressRecord& record) {
@@ -186,17 +200,9 @@ std::optional<NetworkAddressRecord> LoadNetworkSettingsFile() {
 }
 
 TcpipWriteResult WriteTcpipRegistry(const NetworkSettingsText& settings) {
-    if (!IsValidIpv4(settings.address)) {
-        return TcpipWriteResult::AddressInvalid;
-    }
-    if (!IsValidRemotePort(settings.port)) {
-        return TcpipWriteResult::PortInvalid;
-    }
-    if (!IsValidIpv4(settings.mask)) {
-        return TcpipWriteResult::MaskInvalid;
-    }
-    if (!IsValidIpv4(settings.gateway)) {
-        return TcpipWriteResult::GatewayInvalid;
+    if (const TcpipWriteResult checked = CheckNetworkSettings(settings);
+        checked != TcpipWriteResult::Written) {
+        return checked;
     }
     std::vector<std::string> adapters;
     if (!net::GetAdapterNames(kAdapterNameBytes, &adapters)) {
@@ -229,6 +235,16 @@ TcpipWriteResult WriteTcpipRegistry(const NetworkSettingsText& settings) {
         return TcpipWriteResult::RebindRefused;
     }
     return TcpipWriteResult::Written;
+}
+
+TcpipWriteResult SetNetworkSettings(const NetworkSettingsText& settings,
+                                    NetworkAddressRecord* stored) {
+    if (const TcpipWriteResult written = WriteTcpipRegistry(settings);
+        written != TcpipWriteResult::Written) {
+        return written;
+    }
+    return SaveNetworkSettingsFile(settings, stored) ? TcpipWriteResult::Written
+                                                     : TcpipWriteResult::FileNotWritten;
 }
 
 std::optional<int32_t> ParsePortText(std::string_view text) {

@@ -81,11 +81,21 @@ enum class TcpipWriteResult : int {
     GatewayNotWritten = 11,
     RebindDriverUnavailable = 12,
     RebindRefused = 13,
+    FileNotWritten = 14, // SetNetworkSettings only
 };
+
+// The one check of every path that stores or applies settings, in the order address, port,
+// mask, gateway: Written when all pass, else the first that fails.
+TcpipWriteResult CheckNetworkSettings(const NetworkSettingsText& settings);
 
 // Checks the settings, writes them into the first adapter's TCP/IP key (DHCP off) and asks the
 // driver to rebind the adapter.
 TcpipWriteResult WriteTcpipRegistry(const NetworkSettingsText& settings);
+
+// The system page's "Set": checked, applied to the adapter and stored in the file at once, so
+// the next start (which applies the file) keeps them. *stored receives the record saved.
+TcpipWriteResult SetNetworkSettings(const NetworkSettingsText& settings,
+                                    NetworkAddressRecord* stored = nullptr);
 
 enum class TcpipReadResult : int {
     Read = 0,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remote/NetworkSettingsStore.h"
+
 #include <cstdint>
 
 class AcquisitionEngine;
@@ -23,4 +25,14 @@ public:
     // The pass thresholds confirmed: the panel's working values into the globals, written to
     // "otdr.cfg", the panel hidden and whatever judges events against them brought up to date.
     virtual void ConfirmPassThresholds() = 0;
+
+    // ---- The network group of the system page ----
+    // The adapter's settings as the registry holds them; false when they cannot be read.
+    virtual bool ReadNetworkSettings(NetworkSettingsText* settings) = 0;
+    // Checked, applied to the adapter and stored in the file (SetNetworkSettings).
+    virtual TcpipWriteResult SetNetworkSettings(const NetworkSettingsText& settings) = 0;
+    virtual bool RemoteServerRunning() const = 0;
+    // Starts the server on the stored port; true when it runs.
+    virtual bool StartRemoteServer() = 0;
+    virtual void StopRemoteServer() = 0;
 };

@@ -3,9 +3,9 @@
 #include "app/Globals.h"
 #include "platform/gfx/Resources.h"
 #include "platform/ui/Screen.h"
-#include "remote/RemoteState.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/SettingsArtwork.h"
+#include "settings/SettingsHost.h"
 
 namespace {
 
@@ -292,10 +292,14 @@ void SystemSettingsDialog::SetTexts() {
     for (const PageText& t : kTexts) {
         GetDlgItem(t.id)->SetWindowText(Text(t.chinese, t.english, t.resourceEntry));
     }
-    listen_.SetWindowText(RemoteServerRunning != 0 ? Text("停止", "Stop", -1)
-                                                   : Text("监听", "Listen", -1));
+    ShowListenCaption();
     FillLanguageList();
     FillPowerOffList();
+}
+
+void SystemSettingsDialog::ShowListenCaption() {
+    listen_.SetWindowText(host_.RemoteServerRunning() ? Text("停止", "Stop", -1)
+                                                      : Text("监听", "Listen", -1));
 }
 
 void SystemSettingsDialog::FillLanguageList() {

@@ -95,10 +95,11 @@ public:
     void RefreshClockFields(const ce::SystemTime& now);
     void OnKeypadKey(int code);
 
-    // ---- The network group's stored addresses and its buttons (the network settings') ----
-    // Fills the four network edits from the stored settings; false hides the group.
+    // ---- The network group's stored addresses and its buttons ----
+    // Fills the four network edits from the adapter's settings; false hides the group.
     bool ReadNetworkFields();
-    // "Set" (button 1296) and "Listen" (button 1297).
+    // "Set" (button 1296): the four fields applied to the adapter and stored; a refusal shows
+    // its message. "Listen" (button 1297) stops a running server, or sets and then starts it.
     void OnNetworkSet();
     void OnListenToggle();
 
@@ -140,6 +141,9 @@ private:
     int ClockFieldValue(int field) const;
     ShownDate DateShown() const;
     ui::Edit* FocusedNetworkEdit();
+    // "Set" itself: true when the settings were applied and stored.
+    bool SetNetworkFromFields();
+    void ShowListenCaption();
     SliderRect Slider() const;
 
     SettingsHost& host_;

@@ -1,9 +1,39 @@
+#include "settings/ParameterRules.h"
+#include "settings/SettingsHost.h"
 #include "settings/SystemSettingsDialog.h"
 
+#include <string>
+
 // The network group of the system settings page: the digit keys edit the focused address or
-// port field. The stored addresses and the actions of "Set" and "Listen" are the network
-// settings' (with the remote server); until they are there the group opens with empty fields
-// and the two buttons do nothing.
+// port field; "Set" applies the four fields to the adapter and stores them, "Listen" starts
+// and stops the remote server.
+
+namespace {
+
+enum NetworkField { kAddressField = 0, kPortField = 1, kMaskField = 2, kGatewayField = 3 };
+
+constexpr uint32_t kMessageStopListeningFirst = 34;
+constexpr uint32_t kMessageNetworkFailed = 35;
+constexpr uint32_t kMessageAddressWrong = 36;
+constexpr uint32_t kMessagePortWrong = 37;
+
+// The page's message for a refused "Set"; 0 when it went through.
+uint32_t MessageFor(TcpipWriteResult result) {
+    switch (result) {
+    case TcpipWriteResult::Written:
+        return 0;
+    case TcpipWriteResult::AddressInvalid:
+    case TcpipWriteResult::MaskInvalid:
+    case TcpipWriteResult::GatewayInvalid:
+        return kMessageAddressWrong;
+    case TcpipWriteResult::PortInvalid:
+        return kMessagePortWrong;
+    default:
+        return kMessageNetworkFailed;
+    }
+}
+
+} // namespace
 
 ui::Edit* SystemSettingsDialog::FocusedNetworkEdit() {
     if (!network_ || FocusIndex < kFocusAddress || FocusIndex > kFocusGateway) {
@@ -34,9 +64,51 @@ void SystemSettingsDialog::OnKeypadKey(int code) {
 }
 
 bool SystemSettingsDialog::ReadNetworkFields() {
+    NetworkSettingsText settings;
+    if (!host_.ReadNetworkSettings(&settings)) {
+        return false;
+    }
+    networkEdits_[kAddressField].SetWindowText(settings.address);
+    networkEdits_[kPortField].SetWindowText(std::to_string(settings.port));
+    networkEdits_[kMaskField].SetWindowText(settings.mask);
+    networkEdits_[kGatewayField].SetWindowText(settings.gateway);
     return true;
 }
 
-void SystemSettingsDialog::OnNetworkSet() {}
+bool SystemSettingsDialog::SetNetworkFromFields() {
+    if (host_.RemoteServerRunning()) {
+        host_.ShowPrompt(kMessageStopListeningFirst);
+        return false;
+    }
+    NetworkSettingsText settings;
+    settings.address = NetworkFieldText(kAddressField);
+    const long port = ReadEditInteger(NetworkFieldText(kPortField));
+    settings.port = IsValidRemotePort(port) ? static_cast<int32_t>(port) : 0;
+    settings.mask = NetworkFieldText(kMaskField);
+    settings.gateway = NetworkFieldText(kGatewayField);
+    const uint32_t message = MessageFor(host_.SetNetworkSettings(settings));
+    if (message != 0) {
+        host_.ShowPrompt(message);
+        return false;
+    }
+    return true;
+}
 
-void SystemSettingsDialog::OnListenToggle() {}
+void SystemSettingsDialog::OnNetworkSet() {
+    if (network_) {
+        SetNetworkFromFields();
+    }
+}
+
+// The server starts only on settings that were applied: a refused "Set" leaves it stopped.
+void SystemSettingsDialog::OnListenToggle() {
+    if (!network_) {
+        return;
+    }
+    if (host_.RemoteServerRunning()) {
+        host_.StopRemoteServer();
+    } else if (SetNetworkFromFields() && !host_.StartRemoteServer()) {
+        host_.ShowPrompt(kMessageNetworkFailed);
+    }
+    ShowListenCaption();
+}

@@ -1,3 +1,7 @@
+#include "platform/ce/Paths.h"
+#include "platform/ce/Registry.h"
+#include "platform/net/Adapter.h"
+#include "platform/net/Tcp.h"
 #include "support/ProgramUnderTest.h"
 #include "support/RemoteClient.h"
 #include "support/TestDataFolder.h"
@@ -294,6 +298,54 @@ TEST_F(TextRemote, NetworkSettingsStoredAndAppliedAfterTheRestart) {
 
     Launch(false);
     EXPECT_EQ(Ask("NET?"), "NET 192.168.1.20,6000,255.255.255.000,192.168.1.1\r\n");
+}
+
+// The system page's "Set" stores what its fields show in both places, and "Listen" starts the
+// server on that port: a client reaches it there.
+TEST(TextRemoteSystemPage, SetAndListenFromThePage) {
+    TestDataFolder folder;
+    const std::string data = folder.path() + "/data";
+    uint16_t port = 0;
+    {
+        // A port nobody uses, taken as the adapter's stored port.
+        net::Socket probe = net::Listen("127.0.0.1", 0, 1, &port);
+        ASSERT_TRUE(probe.IsValid());
+    }
+    ASSERT_TRUE(ce::SetDataRoot(data));
+    ce::ReloadRegistry();
+    ASSERT_TRUE(net::InstallAdapterRegistryDefaults());
+    {
+        ce::RegKey key;
+        ASSERT_EQ(ce::RegKey::Open(ce::RegRoot::LocalMachine, "Comm\\ETH1\\Parms\\TCPIP", &key),
+                  ce::RegResult::Ok);
+        const std::string value[] = {std::to_string(port)};
+        ASSERT_EQ(key.SetMultiString("OTDRPort", value), ce::RegResult::Ok);
+        ASSERT_EQ(key.Flush(), ce::RegResult::Ok);
+    }
+    ce::ReloadRegistry();
+
+    const std::string cue = folder.path() + "/cue";
+    const std::string dump = folder.path() + "/dump.txt";
+    const std::string script = folder.path() + "/script.txt";
+    // 9 the system mode, F2 its settings page; then Set and Listen below the network fields.
+    std::ofstream(script) << "key 9\nkey F2\nwait 300\ntap 350 447\nwait 300\ntap 452 447\n"
+                          << "waitfile " << cue << "\ndump " << dump << "\nquit\n";
+    ProgramUnderTest program(data, {"--virtual-time", "--script", script});
+    ASSERT_TRUE(program.WaitListening()) << program.ErrorOutput();
+    EXPECT_EQ(program.Port(), port);
+    RemoteClient client(port);
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_TRUE(client.Send("STATUS?"));
+    EXPECT_EQ(client.ReceiveLine().value_or(""), "STATUS 0\r\n");
+    std::ofstream(cue) << "go";
+    ASSERT_EQ(program.WaitExit(60000), 0) << program.ErrorOutput();
+
+    const std::string state = ReadText(dump);
+    const std::string stored =
+        "192.168.111.249 " + std::to_string(port) + " 255.255.255.0 192.168.111.1";
+    EXPECT_EQ(DumpLine(state, "network_file"), "network_file " + stored);
+    EXPECT_EQ(DumpLine(state, "network_registry"), "network_registry " + stored);
+    EXPECT_NE(state.find("screen_code 0x9000"), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "app/InstrumentArtwork.h"
 #include "platform/ce/File.h"
 #include "platform/ce/Paths.h"
+#include "platform/ce/Registry.h"
+#include "platform/net/Adapter.h"
 #include "platform/ui/Screen.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/ParameterRules.h"
@@ -40,6 +42,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ce::SetDataRoot(data_.path()));
         ASSERT_TRUE(ce::CreateDirectory("\\Userflash\\APP\\"));
+        // The registry image holds the adapter's settings from the factory.
+        ce::ReloadRegistry();
+        ASSERT_TRUE(net::InstallAdapterRegistryDefaults());
         saved_ = TestParameters;
         TestParameters = TestParameterSet{};
         ModelCode = kDefaultModelCode;

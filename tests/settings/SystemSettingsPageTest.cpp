@@ -266,6 +266,8 @@ TEST_F(SystemSettingsPage, DigitKeysEditTheFocusedNetworkField) {
     }
     ASSERT_EQ(page.FocusIndex, Page::kFocusAddress);
     ASSERT_TRUE(Shown(Page::kNetworkKeyIds[0]));
+    EXPECT_EQ(page.NetworkFieldText(0), "192.168.111.249"); // the adapter's address
+    page.GetDlgItem(Page::kNetworkEditIds[0])->SetWindowText("");
     const ui::Rect one = page.GetDlgItem(Page::kNetworkKeyIds[0])->GetRectInParent();
     EXPECT_EQ(one.left, 80);
     EXPECT_EQ(one.top, 304);
@@ -278,6 +280,8 @@ TEST_F(SystemSettingsPage, DigitKeysEditTheFocusedNetworkField) {
     page.MoveFocus(1);
     EXPECT_EQ(page.FocusIndex, Page::kFocusPort);
     EXPECT_EQ(page.GetDlgItem(Page::kNetworkKeyIds[0])->GetRectInParent().left, 232);
+    EXPECT_EQ(page.NetworkFieldText(1), "5000");
+    page.GetDlgItem(Page::kNetworkEditIds[1])->SetWindowText("");
     page.OnKeypadKey(kNetworkKeyPoint);
     page.OnKeypadKey(4);
     EXPECT_EQ(page.NetworkFieldText(1), "5");

@@ -31,4 +31,22 @@ public:
     AcquisitionEngine* Acquisition() override { return engine; }
     void RetextPages() override { ++retexts; }
     void ConfirmPassThresholds() override { ++thresholdConfirms; }
+
+    // The network stores are the real ones (in the test's data folder); the server is a flag.
+    bool ReadNetworkSettings(NetworkSettingsText* settings) override {
+        return ReadTcpipRegistry(settings) == TcpipReadResult::Read;
+    }
+    TcpipWriteResult SetNetworkSettings(const NetworkSettingsText& settings) override {
+        return ::SetNetworkSettings(settings);
+    }
+    bool RemoteServerRunning() const override { return serverRunning; }
+    bool StartRemoteServer() override {
+        ++serverStarts;
+        serverRunning = serverStartWorks;
+        return serverRunning;
+    }
+    void StopRemoteServer() override { serverRunning = false; }
+    bool serverRunning = false;
+    bool serverStartWorks = true;
+    int serverStarts = 0;
 };
