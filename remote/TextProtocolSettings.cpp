@@ -24,28 +24,30 @@ constexpr int32_t kStartWavelengthNm = 1310;
 
 } // namespace
 
-int32_t RemoteAveragingMode = 0;
-int32_t RemoteAveragingValue = kStartAveragingValue;
-int32_t RemoteAvgSwitch = 1;
-float RemoteBackscatter = kStartBackscatter;
-int32_t RemoteConnectTimeout = kStartConnectTimeout;
-int32_t RemoteDownloadState = kStartDownloadState;
-int32_t RemoteDownloadMode = 0;
-double RemoteGroupIndex = kDefaultGroupIndex;
-int32_t RemoteAutoMode = 0;
-int32_t RemoteRangeMetres = kStartRangeMetres;
-int32_t RemoteAutoPulse = 0;
-int32_t RemotePulseNs = kStartPulseNs;
-int32_t RemoteTestOption = 0;
-float RemoteEndThreshold = kDefaultEndThreshold;
-float RemoteReflectThreshold = kDefaultReflectThreshold;
-float RemoteSpliceThreshold = kStartSpliceThreshold;
-int32_t RemoteWavelengthNm = kStartWavelengthNm;
-int32_t RemoteSignalFlag = 0;
-int32_t RemoteUploadSize = 0;
-int32_t RemoteUploadCount = 0;
+// The values before any command: set by ResetRemoteTextSettings, which runs once when the
+// program starts (below) and again for each test.
+int32_t RemoteAveragingMode;
+int32_t RemoteAveragingValue;
+int32_t RemoteAvgSwitch;
+float RemoteBackscatter;
+int32_t RemoteConnectTimeout;
+int32_t RemoteDownloadState;
+int32_t RemoteDownloadMode;
+double RemoteGroupIndex;
+int32_t RemoteAutoMode;
+int32_t RemoteRangeMetres;
+int32_t RemoteAutoPulse;
+int32_t RemotePulseNs;
+int32_t RemoteTestOption;
+float RemoteEndThreshold;
+float RemoteReflectThreshold;
+float RemoteSpliceThreshold;
+int32_t RemoteWavelengthNm;
+int32_t RemoteSignalFlag;
+int32_t RemoteUploadSize;
+int32_t RemoteUploadCount;
 std::array<uint8_t, kRemoteUploadBufferBytes> RemoteUploadBuffer{};
-int32_t SavedTestOption = 0;
+int32_t SavedTestOption;
 
 namespace {
 
@@ -144,6 +146,10 @@ void ResetRemoteTextSettings() {
     RemoteUploadCount = 0;
     SavedTestOption = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool kStartValuesSet = (ResetRemoteTextSettings(), true);
+} // namespace
 
 bool IsAcceptedRemoteEndThreshold(double dB) {
     return dB >= kRemoteEndThresholdMin && dB <= kRemoteEndThresholdMax;

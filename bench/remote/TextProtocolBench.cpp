@@ -4,6 +4,7 @@
 #include "remote/TextProtocolSettings.h"
 #include "remote/TextTraceReplies.h"
 #include "settings/TestParameters.h"
+#include "tests/support/MemoryTextHost.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -13,25 +14,6 @@
 // is one the clock refuses), so the figures are the recognition, the handlers and the replies.
 
 namespace {
-
-class BenchHost : public TextCommandHost {
-public:
-    bool TestIsRunning() override { return running; }
-    void ToggleTest(TextConnectionId) override { running = !running; }
-    int EngineEventCount() override { return EventTable.EventCount[0]; }
-    void ClearTraces() override {}
-    void TestSettingsChanged() override {}
-    bool SaveNetworkSettings(const NetworkSettingsText& settings) override {
-        return ParseNetworkSettings(settings).has_value();
-    }
-    TcpipReadResult ReadTcpipRegistry(NetworkSettingsText* settings) override {
-        *settings = FactoryNetworkSettings();
-        return TcpipReadResult::Read;
-    }
-    void Restart() override {}
-
-    bool running = false;
-};
 
 void PrepareTrace() {
     MetresPerSample = 1.0209;
@@ -103,7 +85,7 @@ const std::vector<std::string> kEveryKeyword = {
 
 void BM_TextDispatch(benchmark::State& state) {
     PrepareTrace();
-    BenchHost host;
+    MemoryTextHost host(20);
     TextProtocol protocol;
     size_t bytes = 0;
     for (auto _ : state) {
@@ -124,7 +106,7 @@ BENCHMARK(BM_TextDispatch)->Unit(benchmark::kMicrosecond);
 
 void BM_DatReply(benchmark::State& state) {
     PrepareTrace();
-    BenchHost host;
+    MemoryTextHost host(20);
     TextProtocol protocol;
     for (auto _ : state) {
         const std::string block = protocol.Handle(1, "DAT?", host);

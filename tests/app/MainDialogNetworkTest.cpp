@@ -2,6 +2,7 @@
 #include "platform/ce/Registry.h"
 #include "platform/net/Adapter.h"
 #include "remote/NetworkSettingsStore.h"
+#include "support/AdapterRegistry.h"
 
 #include <string>
 
@@ -13,44 +14,28 @@ constexpr uint32_t kResetButtonTimerId = 8;
 
 class MainDialogNetwork : public KeyFixture {
 protected:
-    // The program's start: the registry image holds the adapter's key from the factory.
-    void StartInstrument() {
-        ASSERT_TRUE(net::InstallAdapterRegistryDefaults());
-        Start();
-    }
     // What a watchdog restart does: the program ends and starts again on the same data.
     void Restart() {
         ui_.reset();
         dialog_.reset();
         dev::InstallBoard(nullptr);
         ce::ReloadRegistry();
-        StartInstrument();
-    }
-
-    static std::string Registry(const char* name) {
-        ce::RegKey key;
-        std::string value;
-        if (ce::RegKey::Open(ce::RegRoot::LocalMachine,
-                             "Comm\\" + net::AdapterName() + "\\Parms\\TCPIP",
-                             &key) != ce::RegResult::Ok ||
-            key.QueryString(name, &value) != ce::RegResult::Ok) {
-            return "(none)";
-        }
-        return value;
+        Start();
     }
 };
 
 const NetworkSettingsText kSite{"10.20.30.40", 6100, "255.255.0.0", "10.20.0.1"};
 
 TEST_F(MainDialogNetwork, TheStartUpAppliesOnlyAWholeValidFile) {
-    StartInstrument();
-    EXPECT_EQ(Registry("IpAddress"), "192.168.111.249"); // no file: the registry as it was
+    Start();
+    EXPECT_EQ(AdapterRegistryText("IpAddress"),
+              "192.168.111.249"); // no file: the registry as it was
     ASSERT_TRUE(dialog_->SaveNetworkSettings(kSite));
     EXPECT_EQ(dialog_->NetworkAddress.port, 6100);
     Restart();
-    EXPECT_EQ(Registry("IpAddress"), "10.20.30.40");
-    EXPECT_EQ(Registry("OTDRPort"), "6100");
-    EXPECT_EQ(Registry("SubnetMask"), "255.255.0.000");
+    EXPECT_EQ(AdapterRegistryText("IpAddress"), "10.20.30.40");
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "6100");
+    EXPECT_EQ(AdapterRegistryText("SubnetMask"), "255.255.0.000");
     EXPECT_EQ(dialog_->NetworkAddress.address, (std::array<int32_t, 4>{10, 20, 30, 40}));
 
     // A file cut short (a power loss of an older writer) changes nothing.
@@ -59,14 +44,14 @@ TEST_F(MainDialogNetwork, TheStartUpAppliesOnlyAWholeValidFile) {
     const auto factory = EncodeNetworkSettingsFile(*ParseNetworkSettings(FactoryNetworkSettings()));
     ASSERT_TRUE(ce::WriteFileAtomic(kNetworkSettingsFile, std::span(factory).first(40)));
     Restart();
-    EXPECT_EQ(Registry("IpAddress"), "10.20.30.40");
+    EXPECT_EQ(AdapterRegistryText("IpAddress"), "10.20.30.40");
 }
 
 TEST_F(MainDialogNetwork, TheResetButtonRestoresTheFactorySettingsInBothStores) {
-    StartInstrument();
+    Start();
     ASSERT_TRUE(dialog_->SaveNetworkSettings(kSite));
     ASSERT_EQ(dialog_->WriteTcpipRegistry(kSite), TcpipWriteResult::Written);
-    ASSERT_EQ(Registry("OTDRPort"), "6100");
+    ASSERT_EQ(AdapterRegistryText("OTDRPort"), "6100");
 
     dialog_->SetTimer(kResetButtonTimerId, 1000);
     dev::CurrentBoard().SetGpioInput(0, 0);
@@ -79,9 +64,9 @@ TEST_F(MainDialogNetwork, TheResetButtonRestoresTheFactorySettingsInBothStores) 
     const std::optional<NetworkAddressRecord> stored = LoadNetworkSettingsFile();
     ASSERT_TRUE(stored);
     EXPECT_EQ(FormatNetworkSettings(*stored), factory);
-    EXPECT_EQ(Registry("IpAddress"), factory.address);
-    EXPECT_EQ(Registry("OTDRPort"), "5000"); // a changed port does not survive the reset
-    EXPECT_EQ(Registry("DefaultGateway"), factory.gateway);
+    EXPECT_EQ(AdapterRegistryText("IpAddress"), factory.address);
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "5000"); // a changed port does not survive the reset
+    EXPECT_EQ(AdapterRegistryText("DefaultGateway"), factory.gateway);
     NetworkSettingsText read;
     ASSERT_EQ(dialog_->ReadTcpipRegistry(&read), TcpipReadResult::Read);
     EXPECT_EQ(read.port, 5000);

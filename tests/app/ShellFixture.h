@@ -2,8 +2,8 @@
 
 #include "acquisition/BoardRegisters.h"
 #include "acquisition/InterruptThread.h"
-#include "app/Globals.h"
 #include "app/Artwork.h"
+#include "app/Globals.h"
 #include "app/InstrumentArtwork.h"
 #include "app/MainDialog.h"
 #include "app/ScreenCodes.h"
@@ -12,6 +12,7 @@
 #include "platform/ce/Process.h"
 #include "platform/device/DevApi.h"
 #include "platform/device/Drivers.h"
+#include "platform/net/Adapter.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Screen.h"
 #include "remote/RemoteState.h"
@@ -78,6 +79,8 @@ protected:
     }
 
     void Start(const std::set<std::string>& missingEvents = {}, dev::BoardOptions options = {}) {
+        // As the program's start: the registry image holds the adapter's key from the factory.
+        net::InstallAdapterRegistryDefaults();
         dev::BootDrivers(missingEvents);
         dev::InstallBoard(std::make_unique<dev::Board>(dev::DefaultFibreLink(), options));
         ui_ = std::make_unique<UiHarness>([this] {

@@ -8,6 +8,7 @@
 #include "remote/TextProtocol.h"
 #include "remote/TextProtocolSettings.h"
 #include "settings/TestParameters.h"
+#include "tests/support/MemoryTextHost.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,26 +18,6 @@
 #include <string_view>
 
 namespace {
-
-class FuzzHost : public TextCommandHost {
-public:
-    bool TestIsRunning() override { return running; }
-    void ToggleTest(TextConnectionId) override { running = !running; }
-    int EngineEventCount() override { return engineEvents; }
-    void ClearTraces() override {}
-    void TestSettingsChanged() override {}
-    bool SaveNetworkSettings(const NetworkSettingsText& settings) override {
-        return ParseNetworkSettings(settings).has_value();
-    }
-    TcpipReadResult ReadTcpipRegistry(NetworkSettingsText* settings) override {
-        *settings = FactoryNetworkSettings();
-        return TcpipReadResult::Read;
-    }
-    void Restart() override {}
-
-    bool running = false;
-    int engineEvents = 7;
-};
 
 uint32_t BigEndian32(std::string_view s) {
     return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) << 24 |
@@ -77,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzHost host;
+    static MemoryTextHost host(7);
     static TextProtocol protocol;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string reply = protocol.Handle(1, bytes, host);

@@ -1,5 +1,6 @@
 #include "TextFixture.h"
 #include "remote/NetworkSettings.h"
+#include "support/AdapterRegistry.h"
 
 #include <fstream>
 #include <iterator>
@@ -12,17 +13,6 @@ using NetworkStore = TextCommandTest;
 std::vector<uint8_t> HostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string RegistryText(const char* name) {
-    ce::RegKey key;
-    std::string value;
-    if (ce::RegKey::Open(ce::RegRoot::LocalMachine, "Comm\\ETH1\\Parms\\TCPIP", &key) !=
-            ce::RegResult::Ok ||
-        key.QueryString(name, &value) != ce::RegResult::Ok) {
-        return "(none)";
-    }
-    return value;
 }
 
 TEST_F(NetworkStore, SavesFiftyTwoLittleEndianBytes) {
@@ -101,15 +91,15 @@ TEST_F(NetworkStore, RegistryWriteResults) {
     for (const Case& c : cases) {
         EXPECT_EQ(WriteTcpipRegistry(c.settings), c.result);
     }
-    EXPECT_EQ(RegistryText("IpAddress"), "192.168.111.249");
-    EXPECT_EQ(RegistryText("OTDRPort"), "(none)");
+    EXPECT_EQ(AdapterRegistryText("IpAddress"), "192.168.111.249");
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "(none)");
 
     net::ClearRebinds();
     const NetworkSettingsText settings{"10.0.0.7", 6001, "255.0.0.000", "10.0.0.1"};
     EXPECT_EQ(WriteTcpipRegistry(settings), TcpipWriteResult::Written);
-    EXPECT_EQ(RegistryText("IpAddress"), "10.0.0.7");
-    EXPECT_EQ(RegistryText("OTDRPort"), "6001");
-    EXPECT_EQ(RegistryText("SubnetMask"), "255.0.0.000");
+    EXPECT_EQ(AdapterRegistryText("IpAddress"), "10.0.0.7");
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "6001");
+    EXPECT_EQ(AdapterRegistryText("SubnetMask"), "255.0.0.000");
     EXPECT_EQ(net::Rebinds().size(), 1u);
     NetworkSettingsText read;
     EXPECT_EQ(ReadTcpipRegistry(&read), TcpipReadResult::Read);
@@ -117,7 +107,7 @@ TEST_F(NetworkStore, RegistryWriteResults) {
 
     // The values were flushed: they are there after a restart.
     ce::ReloadRegistry();
-    EXPECT_EQ(RegistryText("OTDRPort"), "6001");
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "6001");
 
     net::SetAdapterCount(0);
     EXPECT_EQ(WriteTcpipRegistry(settings), TcpipWriteResult::AdapterNamesUnreadable);

@@ -1,7 +1,6 @@
-#include "SettingsPageFixture.h"
-#include "platform/ce/Registry.h"
+#include "SystemSettingsPageFixture.h"
 #include "platform/net/Adapter.h"
-#include "settings/SystemSettingsDialog.h"
+#include "support/AdapterRegistry.h"
 
 #include <array>
 #include <memory>
@@ -12,30 +11,16 @@
 // that went through.
 namespace {
 
-using Page = SystemSettingsDialog;
-
 constexpr uint32_t kStopListeningFirst = 34;
 constexpr uint32_t kNetworkFailed = 35;
 constexpr uint32_t kAddressWrong = 36;
 constexpr uint32_t kPortWrong = 37;
 
-class SystemSettingsNetwork : public SettingsPageFixture {
+class SystemSettingsNetwork : public SystemSettingsPage {
 protected:
-    Page& Open() {
-        page_ = std::make_unique<Page>(&main_, host_);
-        EXPECT_TRUE(page_->Create(&main_));
-        page_->MoveWindow(kFullPageRect);
-        page_->ShowWindow(ui::SW_SHOW);
-        ui_.Idle();
-        return *page_;
-    }
-
     void TearDown() override {
-        if (page_) {
-            page_->DestroyWindow();
-        }
         net::SetAdapterCount(1);
-        SettingsPageFixture::TearDown();
+        SystemSettingsPage::TearDown();
     }
 
     void Type(const std::array<const char*, 4>& fields) {
@@ -45,20 +30,6 @@ protected:
     }
 
     std::string Listen() const { return page_->GetDlgItem(Page::kListenId)->GetWindowText(); }
-
-    static std::string Registry(const char* name) {
-        ce::RegKey key;
-        std::string value;
-        if (ce::RegKey::Open(ce::RegRoot::LocalMachine,
-                             "Comm\\" + net::AdapterName() + "\\Parms\\TCPIP",
-                             &key) != ce::RegResult::Ok ||
-            key.QueryString(name, &value) != ce::RegResult::Ok) {
-            return "(none)";
-        }
-        return value;
-    }
-
-    std::unique_ptr<Page> page_;
 };
 
 TEST_F(SystemSettingsNetwork, SetWritesTheAdapterAndTheFileAtOnce) {
@@ -68,8 +39,8 @@ TEST_F(SystemSettingsNetwork, SetWritesTheAdapterAndTheFileAtOnce) {
     Type({"192.168.1.20", "6000", "255.255.255.0", "192.168.1.1"});
     page_->OnNetworkSet();
     EXPECT_TRUE(host_.prompts.empty());
-    EXPECT_EQ(Registry("IpAddress"), "192.168.1.20");
-    EXPECT_EQ(Registry("OTDRPort"), "6000");
+    EXPECT_EQ(AdapterRegistryText("IpAddress"), "192.168.1.20");
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "6000");
     EXPECT_EQ(net::Rebinds().size(), 1u);
     const std::optional<NetworkAddressRecord> stored = LoadNetworkSettingsFile();
     ASSERT_TRUE(stored);
@@ -96,8 +67,8 @@ TEST_F(SystemSettingsNetwork, ARefusedSetShowsItsMessageAndChangesNothing) {
         page_->OnNetworkSet();
         EXPECT_EQ(host_.prompts, std::vector<uint32_t>{c.message}) << c.fields[0];
     }
-    EXPECT_EQ(Registry("IpAddress"), "192.168.111.249");
-    EXPECT_EQ(Registry("OTDRPort"), "(none)");
+    EXPECT_EQ(AdapterRegistryText("IpAddress"), "192.168.111.249");
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "(none)");
     EXPECT_FALSE(LoadNetworkSettingsFile());
     net::SetAdapterCount(0); // the settings are right, the adapter is gone
     host_.prompts.clear();
@@ -122,14 +93,14 @@ TEST_F(SystemSettingsNetwork, ListenStartsOnlyAfterASetThatWentThrough) {
     EXPECT_TRUE(host_.prompts.empty());
     EXPECT_EQ(host_.serverStarts, 1);
     EXPECT_TRUE(host_.serverRunning);
-    EXPECT_EQ(Registry("OTDRPort"), "6000"); // the server reads its port from there
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "6000"); // the server reads its port from there
     EXPECT_EQ(Listen(), "Stop");
 
     // While it listens, Set is refused; Listen stops it.
     Type({"192.168.1.21", "6001", "255.255.255.0", "192.168.1.1"});
     page_->OnNetworkSet();
     EXPECT_EQ(host_.prompts, std::vector<uint32_t>{kStopListeningFirst});
-    EXPECT_EQ(Registry("OTDRPort"), "6000");
+    EXPECT_EQ(AdapterRegistryText("OTDRPort"), "6000");
     page_->OnListenToggle();
     EXPECT_FALSE(host_.serverRunning);
     EXPECT_EQ(Listen(), "Listen");
