@@ -24,7 +24,7 @@ constexpr uint32_t kBusyPollMs = 40;
 // How often `waitfile` looks for its file.
 constexpr uint32_t kFilePollMs = 10;
 
-enum class Args { None, Key, KeyCount, Point, Ms, InOut, Path, Optical };
+enum class Args { None, Key, KeyCount, Point, Ms, InOut, Path, Optical, Text };
 
 struct Verb {
     const char* name;
@@ -49,6 +49,7 @@ constexpr Verb kVerbs[] = {
     {"waitfile", Op::WaitFile, Args::Path},
     {"quit", Op::Quit, Args::None},
     {"optical", Op::Optical, Args::Optical},
+    {"type", Op::Type, Args::Text},
 };
 
 std::vector<std::string> Words(std::string_view line) {
@@ -58,6 +59,18 @@ std::vector<std::string> Words(std::string_view line) {
     while (in >> w)
         words.push_back(w);
     return words;
+}
+
+// The text of a `type` line: everything after the verb and the blanks that follow it, without
+// a carriage return of a file written on another system.
+std::string TextAfterVerb(std::string_view line) {
+    size_t at = line.find_first_not_of(" \t");
+    at = line.find_first_of(" \t", at);
+    at = at == std::string_view::npos ? line.size() : line.find_first_not_of(" \t", at);
+    std::string text(at == std::string_view::npos ? std::string_view() : line.substr(at));
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    return text;
 }
 
 bool ParseInt(const std::string& s, int lo, int hi, int* out) {
@@ -70,13 +83,19 @@ bool ParseInt(const std::string& s, int lo, int hi, int* out) {
 }
 
 // Fills `cmd` from the words after the verb; returns the complaint, or "".
-std::string ParseArgs(const Verb& verb, const std::vector<std::string>& w, ScriptCommand* cmd) {
+std::string ParseArgs(const Verb& verb, const std::vector<std::string>& w, std::string_view line,
+                      ScriptCommand* cmd) {
+    if (verb.args == Args::Text) {
+        cmd->path = TextAfterVerb(line);
+        return cmd->path.empty() ? std::string("'") + verb.name + "' takes a text" : "";
+    }
     size_t want = 0;
     switch (verb.args) {
     case Args::Optical: // the optical input checks its own words below
         want = w.size() - 1;
         break;
     case Args::None:
+    case Args::Text:
         want = 0;
         break;
     case Args::Key:
@@ -120,6 +139,8 @@ std::string ParseArgs(const Verb& verb, const std::vector<std::string>& w, Scrip
         return "";
     case Args::Path:
         cmd->path = w[1];
+        return "";
+    case Args::Text:
         return "";
     case Args::Optical: {
         cmd->words.assign(w.begin() + 1, w.end());
@@ -175,7 +196,7 @@ ScriptParse ParseScript(std::string_view text) {
         ScriptCommand cmd;
         if (verb) {
             cmd.op = verb->op;
-            complaint = ParseArgs(*verb, w, &cmd);
+            complaint = ParseArgs(*verb, w, line, &cmd);
         }
         if (!complaint.empty()) {
             result.commands.clear();
@@ -249,6 +270,9 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, ui::Automation
             break;
         case Op::WaitFile:
             WaitForFile(c.path, ui);
+            break;
+        case Op::Type:
+            ui.Type(c.path);
             break;
         case Op::Quit:
             ui.Quit(0);

@@ -3,6 +3,8 @@
 #include "platform/ce/Clock.h"
 #include "platform/device/DevApi.h"
 #include "platform/display/Switches.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/VirtualKeys.h"
 #include "support/TestDataFolder.h"
 #include "support/UiHarness.h"
@@ -35,6 +37,7 @@ TEST(ScriptParse, EveryCommandOfTheLanguage) {
                                 "dump-now now.txt\n"
                                 "key 5\n"
                                 "waitfile cue/next\n"
+                                "type  Line 7 \xE5\x85\x89\r\n"
                                 "quit\n");
     ASSERT_EQ(p.error, "");
     struct Want {
@@ -59,7 +62,8 @@ TEST(ScriptParse, EveryCommandOfTheLanguage) {
         {Op::DumpNow, 0, 0, 0, "now.txt", 15},
         {Op::Key, '5', 0, 0, "", 16},
         {Op::WaitFile, 0, 0, 0, "cue/next", 17},
-        {Op::Quit, 0, 0, 0, "", 18},
+        {Op::Type, 0, 0, 0, "Line 7 \xE5\x85\x89", 18},
+        {Op::Quit, 0, 0, 0, "", 19},
     };
     ASSERT_EQ(p.commands.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
@@ -90,6 +94,7 @@ TEST(ScriptParse, ABadLineIsNamedByItsNumber) {
         {"usb maybe", "line 1: 'usb' takes in or out"},
         {"quit now", "line 1: 'quit' takes 0 arguments"},
         {"shot", "line 1: 'shot' takes 1 argument"},
+        {"type   \r", "line 1: 'type' takes a text"},
         {"optical", "line 1: optical takes loopback DB, inject DBM NM, dark or stray COUNTS"},
         {"optical inject -13", "line 1: optical takes loopback DB, inject DBM NM, dark or stray "
                                "COUNTS"},
@@ -153,6 +158,32 @@ TEST(ScriptRun, DrivesKeysTapsTimeSwitchesAndFiles) {
     EXPECT_EQ(files, (std::vector<std::string>{"shot a.png", "dump d.txt", "dump readonly/x"}));
     EXPECT_TRUE(IsUsbDiskInserted());
     ResetSwitches();
+}
+
+// `type` reaches the focused edit as the PC keyboard's text does: only while the input panel
+// is shown.
+TEST(ScriptRun, TypeSendsTheTextToTheFocusedEdit) {
+    UiHarness h;
+    ui::Edit edit;
+    edit.Create("", ui::WS_POPUP | ui::WS_VISIBLE, ui::Rect(0, 0, 200, 30), nullptr);
+    h.Driver().RunOnUi([&] { edit.SetFocus(); });
+    ScriptParse hidden = ParseScript("type no panel\n");
+    ASSERT_EQ(RunScript(hidden.commands, h.Driver(), {}), "");
+    EXPECT_EQ(edit.GetWindowText(), "");
+}
+
+TEST(ScriptRun, TypeReachesTheEditWhileThePanelShows) {
+    UiHarness h;
+    ui::Edit edit;
+    edit.Create("", ui::WS_POPUP | ui::WS_VISIBLE, ui::Rect(0, 0, 200, 30), nullptr);
+    h.Driver().RunOnUi([&] {
+        edit.SetFocus();
+        ui::SipShowIM(true);
+    });
+    ScriptParse typed = ParseScript("type A-1 \xE5\x85\x89\n");
+    ASSERT_EQ(RunScript(typed.commands, h.Driver(), {}), "");
+    EXPECT_EQ(edit.GetWindowText(), "A-1 \xE5\x85\x89");
+    ui::SipShowIM(false);
 }
 
 TEST(ScriptRun, OpticalLinesSetThePowerMeterPort) {
