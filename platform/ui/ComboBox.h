@@ -41,6 +41,8 @@ public:
     Rect FieldRect() const;
 
     bool TakesFocusOnTap() const override { return true; }
+    // Only the field: the room below it is where the list drops down, over other controls.
+    bool TakesTapAt(Point client) const override { return FieldRect().PtInRect(client); }
 
 protected:
     void OnPaint() override;

@@ -156,6 +156,12 @@ public:
     virtual bool TakesFocusOnTap() const { return false; }
     // A static without SS_NOTIFY or a group box lets taps through to its parent.
     virtual bool IsHitTransparent() const { return false; }
+    // Whether a tap at a client point is this window's; a window that takes only part of its
+    // rectangle lets the rest through to what lies beneath.
+    virtual bool TakesTapAt(Point client) const {
+        (void)client;
+        return true;
+    }
 
     // The window procedure: dispatches to the handlers below. Override for private messages
     // or use MapMessage.

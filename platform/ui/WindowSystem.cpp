@@ -250,6 +250,10 @@ Window* WindowSystem::HitTest(Window* w, Point p) {
             continue;
         if (!c->VisibleScreenRect().PtInRect(p))
             continue;
+        Point client = p;
+        c->ScreenToClient(&client);
+        if (!c->TakesTapAt(client))
+            continue;
         Window* deeper = HitTest(c, p);
         return deeper ? deeper : c;
     }

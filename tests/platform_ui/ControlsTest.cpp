@@ -308,6 +308,21 @@ TEST(ComboBox, UserChoicesNotifyProgramChoicesDoNot) {
     EXPECT_EQ(c.GetCurSel(), -1);
 }
 
+// The layout's height of a drop list is the room its list drops into; a closed list takes taps
+// on its field only, so what lies in that room can be tapped.
+TEST(ComboBox, AClosedListTakesTapsOnItsFieldOnly) {
+    UiHarness h;
+    Page page;
+    page.Create();
+    ComboBox& c = page.Combo();
+    c.AddString("km");
+    h.Tap(340, 100); // inside the layout's rectangle, below the field: the page's
+    EXPECT_FALSE(c.GetDroppedState());
+    EXPECT_FALSE(page.Got(kComboId, CBN_SETFOCUS));
+    h.Tap(330, 15);
+    EXPECT_TRUE(c.GetDroppedState());
+}
+
 TEST(Static, NotifyStyleSendsClicksAndBreaksLines) {
     UiHarness h;
     Page page;
