@@ -1,6 +1,7 @@
 #include "app/InstrumentArtwork.h"
 
 #include "app/Artwork.h"
+#include "files/FileArtwork.h"
 #include "platform/gfx/Resources.h"
 #include "settings/SettingsArtwork.h"
 #include "views/ViewArtwork.h"
@@ -9,5 +10,6 @@ void RegisterInstrumentArtwork() {
     RegisterShellArtwork();
     RegisterViewArtwork();
     RegisterSettingsArtwork();
+    RegisterFileArtwork();
     gfx::Resources::Instance().LoadFromAssets();
 }

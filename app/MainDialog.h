@@ -361,8 +361,11 @@ public:
     void SelectPreviousFile();
     void SelectNextFile();
     void DeleteAllFiles();
-    // The copy page's active list: mark or unmark every file row; delete the marked files.
+    // The copy page's active list: mark or unmark every file row; open or mark the current
+    // row; copy its marked files to the other side; delete them.
     void SelectAllFiles();
+    void MarkFile();
+    void CopyFiles();
     void DeleteMarkedFiles();
     // The one trace-file record, reused by every save and load.
     SorRecord TraceRecord;
@@ -417,6 +420,10 @@ private:
     void OpenFilePage(uint32_t otdrCode, uint32_t eventMapCode);
     void ShowLoadedTraces();
     void StepFileRow(int direction);
+    // The arrow keys on the file pages: up / down step the page's list or focused combo,
+    // left / right choose the copy page's side. False when no file page is shown.
+    bool StepFilePageRow(int direction);
+    bool SwitchCopySide(int direction);
     TraceSaveContext SaveContext() const;
 
     // Hardware left lit by a mode (MainDialogSwitches.cpp).

@@ -8,6 +8,7 @@
 #include "app/ScreenCodes.h"
 #include "files/FileBrowseDialog.h"
 #include "files/FileCopyDialog.h"
+#include "files/FileCopyList.h"
 #include "files/SaveFileDialog.h"
 #include "files/TraceFileCommands.h"
 #include "files/TraceSource.h"
@@ -56,10 +57,8 @@ constexpr int32_t kMaxUserOffset = 10000;
 // mark, name.
 constexpr int kNameColumn = 1;
 constexpr int kTypeColumn = 3;
-constexpr int kMarkColumn = 0;
+constexpr int kMarkColumn = FileCopyDialog::kMarkColumn;
 constexpr const char* kMark = "*";
-constexpr std::string_view kWildcard = "*.*";
-constexpr std::string_view kUpRow = "..";
 
 void ReadEdit(const ui::Window& form, int id, std::string& field) {
     if (const ui::Window* edit = form.GetDlgItem(id)) {
@@ -94,16 +93,6 @@ std::string Trimmed(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-// A row of the copy page that stands for a file: not a folder ("NAME\\") and not "..".
-bool IsFileRow(const std::string& name) {
-    return !name.empty() && name != kUpRow && name.front() != '\\' && name.back() != '\\';
-}
-
-std::string FolderOf(const std::string& pattern) {
-    return pattern.ends_with(kWildcard) ? pattern.substr(0, pattern.size() - kWildcard.size())
-                                        : pattern;
-}
-
 } // namespace
 
 // The main window as the save and load see it: messages go through the box with the save
@@ -134,6 +123,7 @@ void MainDialog::BindFileCommands() {
         {1043, &MainDialog::ReadSelectedFile},   {1044, &MainDialog::DeleteSelectedFile},
         {1045, &MainDialog::SelectPreviousFile}, {1046, &MainDialog::SelectNextFile},
         {1047, &MainDialog::DeleteAllFiles},     {1048, &MainDialog::SelectAllFiles},
+        {1049, &MainDialog::MarkFile},           {1050, &MainDialog::CopyFiles},
         {1051, &MainDialog::DeleteMarkedFiles},
     };
     for (const Binding& binding : kBindings) {
@@ -321,7 +311,13 @@ void MainDialog::OpenSavePage() {
         return;
     }
     OpenFilePage(kScreenFileSave, kScreenEventMapFileSave);
-    EnsurePage(SaveForm, this);
+    if (SaveFileDialog* form = EnsurePage(SaveForm, this)) {
+        form->FastSaveModeChanged = [this] {
+            if (TraceGraph) {
+                TraceGraph->ShowFastSaveButton();
+            }
+        };
+    }
 }
 
 void MainDialog::OpenCopyPage() {
@@ -330,7 +326,9 @@ void MainDialog::OpenCopyPage() {
     }
     OpenFilePage(kScreenFileCopy, kScreenEventMapFileCopy);
     EnsureTraceStorage();
-    EnsurePage(FileCopy, this);
+    if (FileCopyDialog* page = EnsurePage(FileCopy, this)) {
+        page->ShowMessage = [this](uint32_t messageId) { ShowMessage(messageId); };
+    }
 }
 
 void MainDialog::OpenDeletePage() {
@@ -394,6 +392,31 @@ void MainDialog::StepFileRow(int direction) {
     FileBrowse->SelectedRow = target;
 }
 
+bool MainDialog::StepFilePageRow(int direction) {
+    if (PageVisible(FileBrowse.get())) {
+        FileBrowse->FocusIndex == 0 ? StepFileRow(direction)
+                                    : FileBrowse->StepFocusedCombo(direction);
+        return true;
+    }
+    if (PageVisible(SaveForm.get())) {
+        SaveForm->StepFocusedList(direction);
+        return true;
+    }
+    if (PageVisible(FileCopy.get())) {
+        FileCopy->StepActiveRow(direction);
+        return true;
+    }
+    return false;
+}
+
+bool MainDialog::SwitchCopySide(int direction) {
+    if (!PageVisible(FileCopy.get())) {
+        return false;
+    }
+    FileCopy->SwitchSide(direction < 0 ? FileCopyDialog::kMemorySide : FileCopyDialog::kUsbSide);
+    return true;
+}
+
 void MainDialog::SelectPreviousFile() {
     StepFileRow(-1);
 }
@@ -420,26 +443,51 @@ void MainDialog::SelectAllFiles() {
         return;
     }
     FileCopy->AllMarked = !FileCopy->AllMarked;
-    ui::ListView& list =
-        FileCopy->ActiveList == FileCopyDialog::kUsbSide ? FileCopy->UsbList : FileCopy->MemoryList;
+    ui::ListView& list = FileCopy->ListOf(FileCopy->ActiveList);
     for (int row = 0; row < list.GetItemCount(); ++row) {
-        if (IsFileRow(Trimmed(list.GetItemText(row, kNameColumn)))) {
+        if (IsCopyFileRow(Trimmed(list.GetItemText(row, kNameColumn)))) {
             list.SetItemText(row, kMarkColumn, FileCopy->AllMarked ? kMark : "");
         }
     }
     list.SetFocus();
 }
 
+void MainDialog::MarkFile() {
+    if (!FileCopy) {
+        return;
+    }
+    const int side = FileCopy->ActiveList;
+    FileCopy->OpenOrMarkRow(side, FileCopy->SelectedRows[static_cast<size_t>(side)]);
+    FileCopy->ListOf(side).SetFocus();
+}
+
+// From the list in use (whose marks they are) to the other side.
+void MainDialog::CopyFiles() {
+    if (!FileCopy) {
+        return;
+    }
+    const int result = FileCopy->ActiveList == FileCopyDialog::kUsbSide
+                           ? FileCopy->CopyUsbToMemory()
+                           : FileCopy->CopyMemoryToUsb();
+    if (const uint32_t message = FileCopyDialog::CopyMessage(result); message != 0) {
+        ShowMessage(message);
+    }
+    if (FileCopy) {
+        FileCopy->AllMarked = false;
+    }
+}
+
 void MainDialog::DeleteMarkedFiles() {
     if (!FileCopy) {
         return;
     }
-    const bool usb = FileCopy->ActiveList == FileCopyDialog::kUsbSide;
-    ui::ListView& list = usb ? FileCopy->UsbList : FileCopy->MemoryList;
-    std::vector<int> marked;
+    const int side = FileCopy->ActiveList;
+    const bool usb = side == FileCopyDialog::kUsbSide;
+    ui::ListView& list = FileCopy->ListOf(side);
+    std::vector<std::string> marked;
     for (int row = 0; row < list.GetItemCount(); ++row) {
         if (list.GetItemText(row, kMarkColumn) == kMark) {
-            marked.push_back(row);
+            marked.push_back(Trimmed(list.GetItemText(row, kNameColumn)));
         }
     }
     if (marked.empty()) {
@@ -449,19 +497,17 @@ void MainDialog::DeleteMarkedFiles() {
     if (!usb && ShowMessage(kMessageDeleteMarked) != ui::IDOK) {
         return;
     }
-    const std::string folder = FolderOf(usb ? FileCopy->UsbPattern : FileCopy->MemoryPattern);
-    // From the last row up, so the rows still to visit keep their index; a row goes only with
-    // its file, so the list shows what the folder still holds.
-    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
-        const std::string name = Trimmed(list.GetItemText(*it, kNameColumn));
-        if (!IsFileRow(name) || !IsPlainFileName(name)) {
-            continue;
-        }
-        ce::DeleteFile(folder + name);
-        if (!ce::FileExists(folder + name)) {
-            list.DeleteItem(*it);
+    if (!FileCopy) {
+        return;
+    }
+    const std::string folder = PatternFolder(usb ? FileCopy->UsbPattern : FileCopy->MemoryPattern);
+    for (const std::string& name : marked) {
+        if (IsCopyFileRow(name) && IsPlainFileName(name)) {
+            ce::DeleteFile(folder + name);
         }
     }
+    // The list shows what the folder holds now, a file whose removal failed included.
+    FileCopy->Relist(side);
     FileCopy->AllMarked = false;
-    list.SetFocus();
+    FileCopy->ListOf(side).SetFocus();
 }

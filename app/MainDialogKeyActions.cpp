@@ -241,6 +241,9 @@ void MainDialog::OnUpDownKey(int direction) {
         SystemSettings->StepFocused(direction < 0);
         return;
     }
+    if (StepFilePageRow(direction)) {
+        return;
+    }
     StepSettingsRow(direction);
 }
 
@@ -270,6 +273,9 @@ void MainDialog::OnLeftRightKey(int direction) {
     }
     if (ScreenCode == kScreenSystem && PageVisible(SystemSettings.get())) {
         SystemSettings->MoveFocus(direction);
+        return;
+    }
+    if (SwitchCopySide(direction)) {
         return;
     }
     if (PageVisible(TestSettings.get())) {

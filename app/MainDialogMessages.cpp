@@ -28,10 +28,8 @@ bool MainDialog::SaveFormPresent() const {
     return SaveForm != nullptr;
 }
 
-// The save form types with its own keyboard until the trace-file pages offer the system input
-// panel as a choice.
 int MainDialog::SaveFormInputStyle() const {
-    return kSaveFormOwnKeyboard;
+    return SaveForm ? SaveForm->InputStyle : kSaveFormOwnKeyboard;
 }
 
 std::string MainDialog::FastSaveName() const {

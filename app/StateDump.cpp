@@ -3,6 +3,9 @@
 #include "acquisition/TraceDump.h"
 #include "app/Globals.h"
 #include "app/MainDialog.h"
+#include "files/FileBrowseDialog.h"
+#include "files/FileCopyDialog.h"
+#include "files/SaveFileDialog.h"
 #include "platform/ce/Format.h"
 #include "platform/display/Dump.h"
 #include "remote/NetworkSettingsStore.h"
@@ -16,6 +19,25 @@ constexpr const char* kShellProvider = "shell";
 constexpr const char* kTraceProvider = "traces";
 constexpr const char* kParametersProvider = "test_parameters";
 constexpr const char* kRemoteProvider = "remote";
+constexpr const char* kMessageProvider = "message_box";
+constexpr const char* kFilePagesProvider = "file_pages";
+
+// The number of the open message box, 0 while none is open.
+void WriteMessageBoxDump(std::ostream& out, const MainDialog& main) {
+    out << "message_box " << (main.Prompt != nullptr ? MessageId : 0) << '\n';
+}
+
+void WriteFilePagesDump(std::ostream& out, const MainDialog& main) {
+    if (main.SaveForm) {
+        main.SaveForm->WriteDump(out);
+    }
+    if (main.FileBrowse) {
+        main.FileBrowse->WriteDump(out);
+    }
+    if (main.FileCopy) {
+        main.FileCopy->WriteDump(out);
+    }
+}
 } // namespace
 
 void WriteShellDump(std::ostream& out, uint32_t screenCode) {
@@ -35,6 +57,10 @@ void RegisterShellDump(const MainDialog& main) {
         WriteRemoteTextDump(out);
         WriteNetworkDump(out);
     });
+    display::RegisterDumpProvider(kMessageProvider,
+                                  [&main](std::ostream& out) { WriteMessageBoxDump(out, main); });
+    display::RegisterDumpProvider(kFilePagesProvider,
+                                  [&main](std::ostream& out) { WriteFilePagesDump(out, main); });
 }
 
 void UnregisterShellDump() {
@@ -42,4 +68,6 @@ void UnregisterShellDump() {
     display::UnregisterDumpProvider(kTraceProvider);
     display::UnregisterDumpProvider(kParametersProvider);
     display::UnregisterDumpProvider(kRemoteProvider);
+    display::UnregisterDumpProvider(kMessageProvider);
+    display::UnregisterDumpProvider(kFilePagesProvider);
 }

@@ -10,6 +10,7 @@ class MainDialog;
 //   test_running 0
 //   current_trace 0
 void WriteShellDump(std::ostream& out, uint32_t screenCode);
-// Registers both with the dump while the main window lives.
+// Registers them, the open message box's number and the lines of the open file page with the
+// dump while the main window lives.
 void RegisterShellDump(const MainDialog& main);
 void UnregisterShellDump();

@@ -10,6 +10,7 @@
 #include "files/TraceStorage.h"
 #include "platform/ce/File.h"
 #include "platform/ce/LocalTime.h"
+#include "platform/ce/Text.h"
 #include "settings/ParameterRules.h"
 #include "settings/TestParameters.h"
 
@@ -29,7 +30,6 @@ constexpr std::array<uint32_t, 3> kWriteFailedMessage = {
 // Far above any trace file (a 16384-point file is 33 KB, an older four-trace file 150 KB).
 constexpr int64_t kMaxTraceFileBytes = int64_t{64} << 20;
 
-constexpr std::string_view kSorSuffix = "sor";
 constexpr size_t kExtensionLength = 4; // ".sor"
 constexpr double kFourDigitNm = 1000.0;
 constexpr uint16_t kMultimodeShortNm = 850;
@@ -46,24 +46,8 @@ uint16_t UsableWavelengthCode(uint16_t code) {
     return code < kWavelengthCodeCount ? code : kWavelengthCode1310;
 }
 
-char LowerAscii(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
-
-bool EndsWithSor(std::string_view path) {
-    return path.size() >= kSorSuffix.size() &&
-           EqualsIgnoringCase(path.substr(path.size() - kSorSuffix.size()), kSorSuffix);
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && ce::EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The measured traces of the mask, in slot order: the acquisition steps through them the same
@@ -291,7 +275,7 @@ int LoadTraceFileSet(const std::string& path, int storageSource, SorRecord& reco
                      LoadedTraceRecord& loaded, LoadedFileSet& set) {
     // Only a trace file directly in the storage's own folder is read.
     const std::string root = TraceStorageRoot(NormalStorage(storageSource));
-    if (!EndsWithSor(path) || !StartsWithIgnoringCase(path, root) ||
+    if (!HasTraceFileSuffix(path) || !StartsWithIgnoringCase(path, root) ||
         !IsPlainFileName(std::string_view(path).substr(root.size()))) {
         return kMessageFileUnreadable;
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +27,10 @@ constexpr double kRangeKmPerMetreSpacing = kTracePoints / 1000.0; // 16.384
 constexpr double kSpacingKmPerMetreSpacing = 10000 / 1000.0;      // 10000 samples
 constexpr double kMetresPerSampleOfRangeKm = 1000.0 / kTracePoints;
 constexpr double kMicrometre = 0.000001;
+// Within this share of the range's spacing a file's own spacing and point count describe the
+// same trace (our own files differ by truncation and the wavelengths' group indexes only).
+constexpr double kSpacingAgreement = 0.01;
+constexpr double kPointsPerSpacing = 10000; // a data spacing is the time of 10000 points
 constexpr double kKmPerMicrometre = 1e-9;
 constexpr float kThousandths = 1000.0F;
 constexpr uint16_t kSavedScaleDivisor = 1000;
@@ -148,6 +153,13 @@ void FillGenParams(SorGenParams& g, uint16_t nm, double groupIndex) {
     g.comment = header.Comment;
 }
 
+// Readers of the format take reflectance as negative dB; the program keeps it as a magnitude.
+// The lowest 32-bit value is left to mean "no value", as other makers write it.
+int32_t StoredReflectance(float magnitude) {
+    return std::max(ClampToI32(-RoundedThousandths(std::fabs(magnitude))),
+                    -std::numeric_limits<int32_t>::max());
+}
+
 SorKeyEvent StartEvent() {
     SorKeyEvent e;
     e.number = 1;
@@ -178,8 +190,7 @@ void FillKeyEvents(SorRecord& record, int slot, double groupIndex) {
         e.attenuation =
             ClampToI16(RoundedThousandths(EventTable.EventAvgLoss[s][static_cast<size_t>(i)]));
         e.loss = ClampToI16(RoundedThousandths(EventTable.EventLoss[s][static_cast<size_t>(i)]));
-        e.reflectance =
-            ClampToI32(RoundedThousandths(EventTable.EventReflectance[s][static_cast<size_t>(i)]));
+        e.reflectance = StoredReflectance(EventTable.EventReflectance[s][static_cast<size_t>(i)]);
         const auto type = static_cast<uint16_t>(EventTable.EventType[s][static_cast<size_t>(i)]);
         e.code = std::string(EventCodeDigit(type)) + (i == c - 1 ? "E9999" : "F9999");
         e.technique = kTechnique;
@@ -273,6 +284,18 @@ int FillTraceFileRecords(SorRecord& record, int slot, uint16_t wavelengthCode, u
     return 1;
 }
 
+double FileMetresPerSample(const SorFxdParams& f, uint32_t pointCount, uint32_t groupIndex) {
+    const double byRange = KmFromTime(f.acquisitionRange, groupIndex) * kMetresPerSampleOfRangeKm;
+    if (f.dataSpacing.empty() || f.dataSpacing.front() == 0 || pointCount == 0) {
+        return byRange;
+    }
+    const double metresPerPoint =
+        KmFromTime(f.dataSpacing.front(), groupIndex) * 1000.0 / kPointsPerSpacing;
+    const double byPoints = metresPerPoint * pointCount / kTracePoints;
+    const bool agree = byRange > 0 && std::fabs(byPoints - byRange) <= kSpacingAgreement * byRange;
+    return agree ? byRange : byPoints;
+}
+
 namespace {
 
 uint32_t UsableFileGroupIndex(uint32_t groupIndex) {
@@ -299,6 +322,15 @@ void ConvertSamples(const SorDataPts& data, TraceSlot& out) {
             out[next++] = value > kFullScale ? 0 : static_cast<uint16_t>(kFullScale - value);
         }
     }
+}
+
+// A file's reflectance in either sign as the magnitude the program keeps; another maker's
+// "no value" (the lowest 32-bit number) as none.
+float ReflectanceMagnitude(int32_t stored) {
+    if (stored == std::numeric_limits<int32_t>::min()) {
+        return 0.0F;
+    }
+    return static_cast<float>(std::fabs(stored * 0.001));
 }
 
 bool IsStartEvent(const SorKeyEvent& e) {
@@ -338,7 +370,7 @@ bool ConvertEvents(const SorRecord& record, uint32_t groupIndex, uint32_t spacin
         out.distance[i] = static_cast<float>(distance);
         out.attenuation[i] = static_cast<float>(attenuation);
         out.loss[i] = static_cast<float>(loss);
-        out.reflectance[i] = static_cast<float>(e.reflectance * 0.001);
+        out.reflectance[i] = ReflectanceMagnitude(e.reflectance);
         out.cumulativeLoss[i] = static_cast<float>(cumulative);
     }
     return true;
@@ -372,7 +404,7 @@ int ConvertSorToLoadedTrace(const SorRecord& record, int slot, LoadedTraceRecord
     loaded.pulse = PulseWidthNs[pulseIndex];
     loaded.pulseInNs = 1;
 
-    const double spacingUm = KmFromTime(f.acquisitionRange, g) / kTracePoints * 1e9;
+    const double spacingUm = FileMetresPerSample(f, record.dataPts.pointCount, g) / kMicrometre;
     if (!(spacingUm >= 1 && spacingUm <= static_cast<double>(UINT32_MAX))) {
         return -1;
     }
@@ -474,7 +506,7 @@ void ApplyTraceFileParameters(const LoadedTraceRecord& loaded, const SorRecord& 
     TestParameters.RangeIndex = Limited<uint16_t>(
         RangeIndexFromDistance(f.acquisitionRange, f.acquisitionRangeDistance, f.distanceUnits, g),
         kRangeIndexCount - 1, kRangeIndexFallback);
-    MetresPerSample = KmFromTime(f.acquisitionRange, g) * kMetresPerSampleOfRangeKm;
+    MetresPerSample = FileMetresPerSample(f, record.dataPts.pointCount, g);
     const uint32_t width = f.pulseWidths.empty() ? 0 : f.pulseWidths.front();
     TestParameters.PulseIndex = Limited<uint16_t>(PulseIndexFromWidth(f.pulseWidthCount, width),
                                                   kPulseIndexCount - 1, kPulseIndexFallback);

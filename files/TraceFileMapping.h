@@ -38,6 +38,11 @@ uint32_t AcquisitionRangeTime(int slot, uint16_t wavelengthCode, const TraceSave
 int FillTraceFileRecords(SorRecord& record, int slot, uint16_t wavelengthCode, uint32_t timeStamp,
                          const TraceSaveContext& context);
 
+// Metres per trace sample of a read ".sor" file: the time of 16384 samples in its range; when
+// its own sample spacing and point count describe a trace of another length (files of other
+// makers store a nominal range), those.
+double FileMetresPerSample(const SorFxdParams& fxd, uint32_t pointCount, uint32_t groupIndex);
+
 // Converts a read ".sor" file into trace slot k of `loaded`: samples, wavelength code, group
 // index, range, pulse, spacing and events. 0, or -1 when the file cannot be shown: no data
 // points, a spacing of 0 or beyond any range, more than 200 events, an event past the trace.

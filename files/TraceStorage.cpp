@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/StorageDetection.h"
 #include "platform/ce/FileFinder.h"
+#include "platform/ce/Text.h"
 #include "views/FileNameNumber.h"
 
 std::string FileNameBase = kDefaultFileNameBase;
@@ -23,6 +24,12 @@ std::string TraceStorageRoot(int storage) {
 
 std::string TraceStoragePattern(int storage) {
     return TraceStorageRoot(storage) + "*" + kTraceFileExtension;
+}
+
+bool HasTraceFileSuffix(std::string_view name) {
+    constexpr std::string_view kSuffix = "sor";
+    return name.size() >= kSuffix.size() &&
+           ce::EqualsNoCase(name.substr(name.size() - kSuffix.size()), kSuffix);
 }
 
 size_t CountFiles(std::string_view pattern) {

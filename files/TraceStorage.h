@@ -22,6 +22,10 @@ std::string TraceStorageRoot(int storage);
 // That folder's "*.sor" pattern.
 std::string TraceStoragePattern(int storage);
 
+// True for a name ending in "sor" in any letter case: what the listings and the load take for a
+// trace file.
+bool HasTraceFileSuffix(std::string_view name);
+
 // Detects the internal storage when `StorageKind` is still 0 and makes its trace folder.
 void EnsureTraceStorage();
 

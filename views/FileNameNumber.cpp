@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr size_t kMaxDigits = 7;
+// Seven digits for the one-key and automatic saves, so the value and its successor fit an int.
+constexpr size_t kSaveDigits = 7;
 constexpr size_t kMaxNameCharacters = 20;
 
 bool IsDigit(char c) {
@@ -15,21 +16,24 @@ bool IsDigit(char c) {
 
 } // namespace
 
+std::string NextNumberedName(std::string_view name, size_t maxDigits) {
+    if (name.empty() || ce::Utf16Length(name) >= kMaxNameCharacters) {
+        return std::string(name);
+    }
+    size_t digitsStart = name.size();
+    while (digitsStart > 0 && name.size() - digitsStart < maxDigits &&
+           IsDigit(name[digitsStart - 1])) {
+        --digitsStart;
+    }
+    const std::string digits(name.substr(digitsStart));
+    const unsigned long long value = digits.empty() ? 0 : std::stoull(digits);
+    return std::string(name.substr(0, digitsStart)) + std::to_string(value + 1);
+}
+
 void IncrementFileNameNumber(std::string& fileNameBase) {
     if (fileNameBase.empty()) {
         fileNameBase = kDefaultFileNameBase;
         return;
     }
-    size_t digitsStart = fileNameBase.size();
-    while (digitsStart > 0 && fileNameBase.size() - digitsStart < kMaxDigits &&
-           IsDigit(fileNameBase[digitsStart - 1])) {
-        --digitsStart;
-    }
-    // Seven digits at most, so the value and its successor fit an int.
-    const std::string digits = fileNameBase.substr(digitsStart);
-    const long value = digits.empty() ? 0 : std::stol(digits);
-    if (ce::Utf16Length(fileNameBase) >= kMaxNameCharacters) {
-        return;
-    }
-    fileNameBase = fileNameBase.substr(0, digitsStart) + std::to_string(value + 1);
+    fileNameBase = NextNumberedName(fileNameBase, kSaveDigits);
 }

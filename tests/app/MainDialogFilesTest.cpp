@@ -98,20 +98,14 @@ protected:
         }
     }
 
-    // Rows of the browse page as its listing makes them: number, name, size, type, time.
+    // Files in the internal folder, listed by the browse page's timer (oldest first here,
+    // so the listing shows them in the given order).
     void ListRows(const std::vector<std::string>& names) {
-        ui_->OnUi([&] {
-            ListView& list = dialog_->FileBrowse->FileList;
-            for (int c = 0; c < 5; ++c) {
-                list.InsertColumn(c, "", LVCFMT_LEFT, 60);
-            }
-            for (size_t i = 0; i < names.size(); ++i) {
-                const int row = list.InsertItem(static_cast<int>(i), std::to_string(i + 1));
-                list.SetItemText(row, 1, names[i]);
-                list.SetItemText(row, 3, "sor");
-                ce::WriteFileAtomic(Root() + names[i] + ".sor", std::vector<uint8_t>{1});
-            }
-        });
+        for (const std::string& name : names) {
+            ASSERT_TRUE(ce::WriteFileAtomic(Root() + name + ".sor", std::vector<uint8_t>{1}));
+        }
+        ui_->Wait(100);
+        ASSERT_EQ(dialog_->FileBrowse->FileList.GetItemCount(), static_cast<int>(names.size()));
     }
 };
 
@@ -121,10 +115,8 @@ TEST_F(MainDialogFiles, TheSaveFormSavesUnderTheTypedNameWithItsHeaderFields) {
     StartWithTraces();
     OpenFileMenuPage(kKeySoft2, kScreenFileSave);
     ASSERT_NE(dialog_->SaveForm, nullptr);
-    Edit cable;
     ui_->OnUi([&] {
-        cable.Create("K-7", WS_CHILD | WS_VISIBLE, Rect::FromSize(10, 300, 100, 24),
-                     dialog_->SaveForm.get(), 1079);
+        dialog_->SaveForm->GetDlgItem(1079)->SetWindowText("K-7");
         dialog_->SaveForm->FileNameEdit.SetWindowText("LINE-5");
     });
     ui_->Key(kKeySoft1);
@@ -322,36 +314,31 @@ TEST_F(MainDialogFiles, FilePagesWaitForTheTest) {
 // delete marked asks for the instrument's files, not for the disk's, and removes only those.
 TEST_F(MainDialogFiles, SelectAllAndDeleteMarkedOnTheCopyPage) {
     StartWithTraces();
+    ASSERT_TRUE(ce::CreateDirectory(Root() + "SUB"));
+    for (const char* name : {"A.sor", "B.sor"}) {
+        ASSERT_TRUE(ce::WriteFileAtomic(Root() + name, std::vector<uint8_t>{1}));
+    }
+    ce::SetVolumePresent(ce::Volume::UsbDisk, true);
+    ASSERT_TRUE(ce::WriteFileAtomic("\\硬盘\\C.sor", std::vector<uint8_t>{1}));
     OpenFileMenuPage(kKeySoft3, kScreenFileCopy);
     ASSERT_NE(dialog_->FileCopy, nullptr);
     FileCopyDialog& page = *dialog_->FileCopy;
     EXPECT_EQ(page.MemoryPattern, Root() + "*.*");
-    auto fill = [&](ListView& list, const std::vector<std::string>& names) {
-        ui_->OnUi([&] {
-            list.InsertColumn(0, "", LVCFMT_LEFT, 20);
-            list.InsertColumn(1, "", LVCFMT_LEFT, 170);
-            for (size_t i = 0; i < names.size(); ++i) {
-                list.SetItemText(list.InsertItem(static_cast<int>(i), ""), 1, names[i]);
-            }
-        });
-    };
-    fill(page.MemoryList, {"..", "SUB\\\\", "A.sor", "B.sor"});
-    for (const char* name : {"A.sor", "B.sor"}) {
-        ASSERT_TRUE(ce::WriteFileAtomic(Root() + name, std::vector<uint8_t>{1}));
-    }
-    auto marks = [&](ListView& list) {
+    ui_->Wait(100);
+    auto column = [&](ListView& list, int c) {
         std::vector<std::string> out;
         for (int row = 0; row < list.GetItemCount(); ++row) {
-            out.push_back(list.GetItemText(row, 0));
+            out.push_back(list.GetItemText(row, c));
         }
         return out;
     };
+    ASSERT_EQ(column(page.MemoryList, 1), (std::vector<std::string>{"A.sor", "B.sor", "SUB\\\\"}));
     ui_->Key(kKeySoft3);
-    EXPECT_EQ(marks(page.MemoryList), (std::vector<std::string>{"", "", "*", "*"}));
+    EXPECT_EQ(column(page.MemoryList, 0), (std::vector<std::string>{"*", "*", ""}));
     ui_->Key(kKeySoft3);
-    EXPECT_EQ(marks(page.MemoryList), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(column(page.MemoryList, 0), (std::vector<std::string>{"", "", ""}));
     ui_->Key(kKeySoft3);
-    page.MemoryList.SetItemText(3, 0, "");
+    page.MemoryList.SetItemText(1, 0, "");
 
     ui_->Key(kKeySoft4);
     ASSERT_NE(dialog_->Prompt, nullptr);
@@ -362,14 +349,13 @@ TEST_F(MainDialogFiles, SelectAllAndDeleteMarkedOnTheCopyPage) {
     ui_->Key(kKeyOk);
     EXPECT_FALSE(ce::FileExists(Root() + "A.sor"));
     EXPECT_TRUE(ce::FileExists(Root() + "B.sor"));
-    EXPECT_EQ(page.MemoryList.GetItemCount(), 3);
+    EXPECT_EQ(column(page.MemoryList, 1), (std::vector<std::string>{"B.sor", "SUB\\\\"}));
     EXPECT_FALSE(page.AllMarked);
 
-    ce::SetVolumePresent(ce::Volume::UsbDisk, true);
-    ASSERT_TRUE(ce::WriteFileAtomic("\\硬盘\\C.sor", std::vector<uint8_t>{1}));
-    fill(page.UsbList, {"C.sor"});
-    page.UsbList.SetItemText(0, 0, "*");
-    page.ActiveList = FileCopyDialog::kUsbSide;
+    ui_->Key(kKeyRight); // the disk's side
+    EXPECT_EQ(page.ActiveList, FileCopyDialog::kUsbSide);
+    ui_->Key(kKeySoft2); // mark its row
+    EXPECT_EQ(column(page.UsbList, 0), (std::vector<std::string>{"*"}));
     ui_->Key(kKeySoft4);
     EXPECT_EQ(dialog_->Prompt, nullptr) << "the disk's files go without a question";
     EXPECT_FALSE(ce::FileExists("\\硬盘\\C.sor"));
@@ -382,22 +368,10 @@ TEST_F(MainDialogFiles, SelectAllAndDeleteMarkedOnTheCopyPage) {
 TEST_F(MainDialogFiles, TheFormsHeaderFieldsAreReadWithTheirRules) {
     StartWithTraces();
     OpenFileMenuPage(kKeySoft2, kScreenFileSave);
-    ComboBox fibreType;
-    ComboBox dataFlag;
-    Edit offset;
-    TraceHeaderFields.Operator = "kept";
-    ui_->OnUi([&] {
-        SaveFileDialog* form = dialog_->SaveForm.get();
-        fibreType.Create("", WS_CHILD | CBS_DROPDOWNLIST, Rect::FromSize(0, 0, 50, 90), form, 1296);
-        dataFlag.Create("", WS_CHILD | CBS_DROPDOWNLIST, Rect::FromSize(0, 0, 50, 90), form, 1295);
-        offset.Create("", WS_CHILD, Rect::FromSize(0, 0, 50, 20), form, 1109);
-        for (const char* entry : {"651", "652", "653", "655"}) {
-            fibreType.AddString(entry);
-        }
-        for (const char* entry : {"BC", "RC", "OT"}) {
-            dataFlag.AddString(entry);
-        }
-    });
+    SaveFileDialog* form = dialog_->SaveForm.get();
+    auto* fibreType = static_cast<ComboBox*>(form->GetDlgItem(1296));
+    auto* dataFlag = static_cast<ComboBox*>(form->GetDlgItem(1295));
+    Window* offset = form->GetDlgItem(1109);
     struct Case {
         int fibreEntry;
         int flagEntry;
@@ -414,15 +388,16 @@ TEST_F(MainDialogFiles, TheFormsHeaderFieldsAreReadWithTheirRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offsetText);
         ui_->OnUi([&] {
-            fibreType.SetCurSel(c.fibreEntry);
-            dataFlag.SetCurSel(c.flagEntry);
-            offset.SetWindowText(c.offsetText);
+            fibreType->SetCurSel(c.fibreEntry);
+            dataFlag->SetCurSel(c.flagEntry);
+            offset->SetWindowText(c.offsetText);
+            form->GetDlgItem(1107)->SetWindowText("J. Op");
             dialog_->ReadSaveForm();
         });
         EXPECT_EQ(TraceHeaderFields.FibreType, c.fibreType);
         EXPECT_EQ(TraceHeaderFields.BuildCondition, c.flag);
         EXPECT_EQ(TraceHeaderFields.UserOffsetDistance, c.offsetMetres);
-        EXPECT_EQ(TraceHeaderFields.Operator, "kept");
+        EXPECT_EQ(TraceHeaderFields.Operator, "J. Op");
     }
 }
 

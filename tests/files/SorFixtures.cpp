@@ -105,8 +105,11 @@ FixtureBlock ForeignFxdParams(const ForeignFileOptions& o) {
     for (uint16_t w : o.pulseWidths) {
         b.U16(w);
     }
+    const uint32_t spacing = o.spacingTime >= 0
+                                 ? static_cast<uint32_t>(o.spacingTime)
+                                 : FixtureTimeFromMetres(spacingMetres * 10000, o.groupIndex);
     for (size_t i = 0; i < o.pulseWidths.size(); ++i) {
-        b.U32(FixtureTimeFromMetres(spacingMetres * 10000, o.groupIndex));
+        b.U32(spacing);
     }
     for (size_t i = 0; i < o.pulseWidths.size(); ++i) {
         b.U32(o.points);

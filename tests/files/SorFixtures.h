@@ -41,7 +41,8 @@ struct ForeignFileOptions {
     uint16_t actualWavelength = 1550; // nm, as some writers store it
     uint32_t groupIndex = 146850;
     uint32_t points = 8000;
-    int64_t rangeTime = -1; // 100 ps; -1: the points at 2 m
+    int64_t rangeTime = -1;   // 100 ps; -1: the points at 2 m
+    int64_t spacingTime = -1; // 100 ps per 10000 points; -1: 2 m per point
     std::vector<uint16_t> pulseWidths = {100};
     std::string units = "mt";
     bool frontEventAtZero = true;

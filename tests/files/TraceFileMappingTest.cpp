@@ -11,6 +11,7 @@
 #include "settings/TestParameters.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -205,7 +206,7 @@ TEST_F(TraceFileMappingTest, SavedFileHasTheWriterFieldsOfTheSettings) {
     EXPECT_EQ(r.keyEvents.events[1].loss, 450);
     EXPECT_EQ(r.keyEvents.events[3].loss, -80);
     EXPECT_EQ(r.keyEvents.events[2].attenuation, 190);
-    EXPECT_EQ(r.keyEvents.events[1].reflectance, 48500);
+    EXPECT_EQ(r.keyEvents.events[1].reflectance, -48500); // negative dB in the file
     EXPECT_EQ(r.keyEvents.endToEndLoss, 490);
     EXPECT_EQ(r.keyEvents.endToEndMarkers[1],
               static_cast<int32_t>(r.keyEvents.events[4].propagationTime));
@@ -274,7 +275,7 @@ TEST_F(TraceFileMappingTest, ValuesBeyondTheFileFieldsAreClamped) {
     EXPECT_EQ(r.keyEvents.events[1].loss, -32768);
     EXPECT_EQ(r.keyEvents.events[1].reflectance, 0);
     EXPECT_EQ(r.keyEvents.events[2].loss, 32767);
-    EXPECT_EQ(r.keyEvents.events[2].reflectance, 2147483647);
+    EXPECT_EQ(r.keyEvents.events[2].reflectance, -2147483647);
 }
 
 TEST_F(TraceFileMappingTest, MultiWavelengthSetLoadsAsOneTestWithTheFirstFileInTheRecord) {
@@ -348,7 +349,7 @@ TEST_F(TraceFileMappingTest, ForeignFileLoadsWithItsOwnUnitsAndFrontEvent) {
     EXPECT_EQ(loaded->events[0].type[0], 2);
     EXPECT_NEAR(loaded->events[0].position[1], 5120, 1);
     EXPECT_EQ(loaded->events[0].type[2], 2);
-    EXPECT_NEAR(loaded->events[0].reflectance[0], -48.0, 1e-4);
+    EXPECT_NEAR(loaded->events[0].reflectance[0], 48.0, 1e-4); // kept as a magnitude
 
     AccumulationCount = 0;
     LoadedTraceView view;
@@ -381,6 +382,7 @@ TEST_F(TraceFileMappingTest, GroupIndexOutsideItsRangeLoadsWithTheDefault) {
         ForeignFileOptions o;
         o.groupIndex = g;
         o.rangeTime = FixtureTimeFromMetres(16000, 147200);
+        o.spacingTime = FixtureTimeFromMetres(20000, 147200);
         SorRecord r;
         auto loaded = std::make_unique<LoadedTraceRecord>();
         ASSERT_EQ(Load({BuildSorFile(ForeignFileBlocks(o))}, r, *loaded), 0) << g;
@@ -460,12 +462,15 @@ TEST_F(TraceFileMappingTest, FilesThatCannotBeShownAreRefusedAndNothingIsReplace
          })},
         {"no DataPts block",
          withBlocks([](std::vector<FixtureBlock>& b) { b.erase(b.begin() + 5); })},
-        {"spacing 0", foreign([](ForeignFileOptions& o) { o.rangeTime = 0; })},
+        {"spacing 0", foreign([](ForeignFileOptions& o) {
+             o.rangeTime = 0;
+             o.spacingTime = 0;
+         })},
         {"201 events", withBlocks([&](std::vector<FixtureBlock>& b) { b[4] = manyEvents(201); })},
-        {"event past the trace",
-         foreign([](ForeignFileOptions& o) { o.rangeTime = FixtureTimeFromMetres(8000, 146850); })},
+        {"event past the trace", foreign([](ForeignFileOptions& o) { o.points = 4000; })},
         {"spacing beyond any range", foreign([](ForeignFileOptions& o) {
              o.rangeTime = 0xFFFFFFFF;
+             o.spacingTime = 0xFFFFFFFF;
              o.groupIndex = 100000;
          })},
     };
@@ -493,3 +498,113 @@ TEST_F(TraceFileMappingTest, FilesThatCannotBeShownAreRefusedAndNothingIsReplace
 }
 
 } // namespace
+
+// Other makers store a nominal range; the trace is as long as its points at their own spacing.
+// Our own files keep the range's spacing exactly.
+TEST_F(TraceFileMappingTest, OtherMakersFilesTakeTheirSpacingFromTheirPoints) {
+    struct Case {
+        const char* name;
+        uint32_t points;
+        double rangeKm; // < 0: what the points cover at 2 m
+        double metresPerSample;
+    };
+    const double g = 146850 / 100000.0;
+    const Case cases[] = {
+        {"more points than the range holds", 20000, 24.0, 2.0 * 20000 / 16384},
+        {"fewer points than the range holds", 6000, 20.0, 2.0 * 6000 / 16384},
+        {"no range", 8000, 0.0, 2.0 * 8000 / 16384},
+        {"range and points agree", 8000, -1, 16.0 / 16384 * 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForeignFileOptions options;
+        options.points = c.points;
+        options.rangeTime = c.rangeKm < 0 ? -1 : TimeFromKm(c.rangeKm, g);
+        SorRecord r;
+        auto loaded = std::make_unique<LoadedTraceRecord>();
+        ASSERT_EQ(Load({BuildSorFile(ForeignFileBlocks(options))}, r, *loaded), 0);
+        EXPECT_NEAR(loaded->spacing[0] * 1e-6, c.metresPerSample, 1e-5);
+        // The splice at 5000 m and the end at 9000 m lie where their times say.
+        ASSERT_EQ(loaded->events[0].count, 3);
+        EXPECT_NEAR(loaded->events[0].position[1] * c.metresPerSample, 5000, c.metresPerSample);
+        EXPECT_NEAR(loaded->events[0].position[2] * c.metresPerSample, 9000, c.metresPerSample);
+        LoadedTraceView view;
+        ApplyLoadedTrace(*loaded, r, kFileKindSor, view);
+        EXPECT_NEAR(MetresPerSample, c.metresPerSample, 1e-6);
+    }
+
+    SetEvents(0, kFourEvents);
+    SorRecord own;
+    auto loaded = std::make_unique<LoadedTraceRecord>();
+    ASSERT_EQ(Load({Save(0, kWavelengthCode1550, 5)}, own, *loaded), 0);
+    LoadedTraceView view;
+    ApplyLoadedTrace(*loaded, own, kFileKindSor, view);
+    EXPECT_DOUBLE_EQ(MetresPerSample,
+                     KmFromTime(own.fxdParams.acquisitionRange, own.fxdParams.groupIndex) * 1000 /
+                         16384);
+    EXPECT_EQ(loaded->spacing[0], static_cast<uint32_t>(KmFromTime(own.fxdParams.acquisitionRange,
+                                                                   own.fxdParams.groupIndex) /
+                                                        16384 * 1e9));
+}
+
+namespace {
+
+// The reflectance of key-event record `index` as another reader finds it: the i32 after the
+// record's number, time, attenuation and loss, records laid out one after the other.
+int32_t StoredReflectanceOf(const std::vector<uint8_t>& file, int index) {
+    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    const std::string_view id("KeyEvents\0", 10);
+    const size_t block = text.find(id, text.find(id) + id.size()); // the map names it first
+    size_t at = block + id.size() + 2;
+    for (int i = 0;; ++i) {
+        const size_t reflectance = at + 2 + 4 + 2 + 2;
+        if (i == index) {
+            int32_t value = 0;
+            std::memcpy(&value, file.data() + reflectance, sizeof value);
+            return value;
+        }
+        const size_t comment = reflectance + 4 + 6 + 2 + 5 * 4;
+        at = text.find('\0', comment) + 1;
+    }
+}
+
+FixtureBlock KeyEventsWithReflectances(const std::vector<int32_t>& reflectances) {
+    FixtureBytes b;
+    b.Text("KeyEvents").I16(static_cast<int16_t>(reflectances.size()));
+    uint16_t number = 1;
+    for (int32_t reflectance : reflectances) {
+        const double metres = 1000.0 * number;
+        b.U16(number).U32(FixtureTimeFromMetres(metres, 146850)).I16(200).I16(100);
+        b.I32(reflectance).Fixed("1F9999", 6).Fixed("LS", 2).Zeros(20).Text("");
+        ++number;
+    }
+    b.I32(0).I32(0).I32(0).U16(0).I32(0).I32(0);
+    return {"KeyEvents", b.bytes};
+}
+
+} // namespace
+
+// The file holds negative dB as the format's readers expect; a read takes either sign as the
+// magnitude the program keeps, and another maker's "no value" as none.
+TEST_F(TraceFileMappingTest, ReflectanceIsNegativeInTheFileAndAMagnitudeInTheProgram) {
+    SetEvents(0, kFourEvents);
+    const std::vector<uint8_t> file = Save(0, kWavelengthCode1550, 5);
+    EXPECT_EQ(StoredReflectanceOf(file, 0), 0) << "the start event";
+    EXPECT_EQ(StoredReflectanceOf(file, 1), -48500);
+    EXPECT_EQ(StoredReflectanceOf(file, 2), 0);
+    EXPECT_EQ(StoredReflectanceOf(file, 4), -14200);
+
+    std::vector<FixtureBlock> blocks = ForeignFileBlocks();
+    for (FixtureBlock& b : blocks) {
+        if (b.name == "KeyEvents") {
+            b = KeyEventsWithReflectances({-45000, 45000, INT32_MIN});
+        }
+    }
+    SorRecord r;
+    auto loaded = std::make_unique<LoadedTraceRecord>();
+    ASSERT_EQ(Load({BuildSorFile(blocks)}, r, *loaded), 0);
+    ASSERT_EQ(loaded->events[0].count, 3);
+    EXPECT_FLOAT_EQ(loaded->events[0].reflectance[0], 45.0F);
+    EXPECT_FLOAT_EQ(loaded->events[0].reflectance[1], 45.0F);
+    EXPECT_FLOAT_EQ(loaded->events[0].reflectance[2], 0.0F) << "no value, not -2147483 dB";
+}

@@ -28,3 +28,23 @@ TEST(IncrementFileNameNumber, AdvancesTheTrailingNumber) {
 }
 
 } // namespace
+
+// The save form's proposal counts up to eight digits and leaves an empty name alone.
+TEST(NextNumberedName, TheSaveFormsProposal) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"OTDR-1", "OTDR-2"},
+        {"OTDR-9", "OTDR-10"},
+        {"Line", "Line1"},
+        {"A009", "A10"},
+        {"X99", "X100"},
+        {"N123456789", "N123456790"}, // the last eight digits: 1 + (23456789 + 1)
+        {"99999999", "100000000"},
+        {"光缆9", "光缆10"},
+        {"ABCDEFGHIJKLMNOPQR9", "ABCDEFGHIJKLMNOPQR10"},  // 19 characters, 20 after
+        {"ABCDEFGHIJKLMNOPQRS9", "ABCDEFGHIJKLMNOPQRS9"}, // 20 characters: unchanged
+    };
+    for (const auto& [before, after] : cases) {
+        EXPECT_EQ(NextNumberedName(before, 8), after) << before;
+    }
+}
