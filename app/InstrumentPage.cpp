@@ -1,5 +1,7 @@
 #include "app/InstrumentPage.h"
 
+#include "platform/ui/Screen.h"
+
 InstrumentPage::InstrumentPage(const ui::DialogTemplate& layout, ui::Window* parent,
                                gfx::COLORREF background)
     : ui::Dialog(layout, parent), background_(background) {}
@@ -15,4 +17,12 @@ void InstrumentPage::OnPaint() {
     DrawPage(buffer_);
     screen.BitBlt(0, 0, client.Width(), client.Height(), buffer_, 0, 0);
     EndPaint(&ps);
+}
+
+bool InstrumentPage::PassKeyToMainWindow(ui::MSG* msg) {
+    ui::Window* main = ui::GetMainWindow();
+    if (main != nullptr && main != this) {
+        main->PreTranslateMessage(msg);
+    }
+    return true;
 }

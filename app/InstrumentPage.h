@@ -33,6 +33,9 @@ protected:
     bool OnEraseBkgnd(gfx::DC*) override { return true; }
     // Draws the page's own content over its background into the off-screen buffer.
     virtual void DrawPage(gfx::DC& dc) { (void)dc; }
+    // Hands a key message to the main window's filter, which gives every hardware key its
+    // meaning by the screen code, and consumes it: returns true.
+    bool PassKeyToMainWindow(ui::MSG* msg);
 
 private:
     gfx::COLORREF background_;

@@ -9,6 +9,7 @@
 #include "files/FileBrowseDialog.h"
 #include "files/FileCopyDialog.h"
 #include "files/FileCopyList.h"
+#include "files/FilePageLook.h"
 #include "files/SaveFileDialog.h"
 #include "files/TraceFileCommands.h"
 #include "files/TraceSource.h"
@@ -78,13 +79,6 @@ int32_t UserOffsetOf(const std::string& text) {
     const std::string digits = text.substr(0, kUserOffsetDigits);
     const long value = std::strtol(digits.c_str(), nullptr, 10);
     return value < 0 || value > kMaxUserOffset ? 0 : static_cast<int32_t>(value);
-}
-
-void SelectRow(ui::ListView& list, int row) {
-    list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
-    list.SetSelectionMark(row);
-    list.EnsureVisible(row, false);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -372,7 +366,7 @@ void MainDialog::DeleteSelectedFile() {
         return;
     }
     FileBrowse->SelectedRow = row < count ? row : count - 1;
-    SelectRow(list, FileBrowse->SelectedRow);
+    SelectListRow(list, FileBrowse->SelectedRow);
     list.SetFocus();
 }
 

@@ -4,10 +4,10 @@
 #include "app/LanguageResource.h"
 #include "app/SaveFileName.h"
 #include "app/SystemMessageBox.h"
+#include "files/FilePageLook.h"
 #include "files/TraceStorage.h"
 #include "platform/ce/File.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Styles.h"
 
 #include <algorithm>
@@ -17,10 +17,10 @@ namespace {
 
 using ui::Rect;
 
-constexpr gfx::COLORREF kWhite = gfx::RGB(255, 255, 255);
+constexpr gfx::COLORREF kWhite = kFilePageWhite;
 constexpr gfx::COLORREF kLight = gfx::RGB(209, 242, 235);
-constexpr gfx::COLORREF kTitleText = gfx::RGB(42, 167, 226);
-constexpr gfx::COLORREF kLabelText = gfx::RGB(75, 75, 81);
+constexpr gfx::COLORREF kTitleText = kFilePageTitleText;
+constexpr gfx::COLORREF kLabelText = kFilePageLabelText;
 constexpr gfx::COLORREF kCurve = gfx::RGB(0, 0, 190);
 constexpr gfx::COLORREF kFrame = gfx::RGB(0, 0, 0);
 constexpr const char* kNoSuchType = "No this type";
@@ -194,13 +194,7 @@ void FileBrowseDialog::CreateFontsAndLayout() {
         child->SetFont(&labelFont_, false);
     }
     GetDlgItem(kTitleId)->SetFont(&titleFont_, false);
-    FileList.SetFont(&listFont_, false);
-    FileList.SetTextColor(kLabelText);
-    FileList.SetHeaderTextColour(kLabelText);
-    FileList.SetHeaderGradient(220, 220, 220, 8);
-    FileList.SetHeaderFont(18, 500);
-    FileList.SetHeaderHeightScale(1.1F);
-    FileList.SetExtendedStyle(ui::LVS_EX_FULLROWSELECT);
+    SetFilePageListLook(FileList, listFont_);
     progress_.SetRange(0, 100);
     progress_.SetStep(1);
     const int x = kRadioX(UiLanguage);
@@ -243,10 +237,7 @@ void FileBrowseDialog::SelectFirstRow() {
     SelectedRow = 0;
     FileList.SetFocus();
     if (FileList.GetItemCount() > 0) {
-        FileList.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                              ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
-        FileList.SetSelectionMark(0);
-        FileList.EnsureVisible(0, false);
+        SelectListRow(FileList, 0);
     }
     ShowPreview(0);
 }
@@ -403,11 +394,7 @@ gfx::Brush FileBrowseDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UI
 // The hardware keys mean what the main window's filter says on the browse screens.
 bool FileBrowseDialog::PreTranslateMessage(ui::MSG* msg) {
     if (IsKeyMessage(msg->message)) {
-        ui::Window* main = ui::GetMainWindow();
-        if (main != nullptr && main != this) {
-            main->PreTranslateMessage(msg);
-        }
-        return true;
+        return PassKeyToMainWindow(msg);
     }
     return InstrumentPage::PreTranslateMessage(msg);
 }

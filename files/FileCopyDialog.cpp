@@ -4,10 +4,10 @@
 #include "app/LanguageResource.h"
 #include "app/StorageDetection.h"
 #include "files/FileArtwork.h"
+#include "files/FilePageLook.h"
 #include "files/TraceFileCommands.h"
 #include "files/TraceStorage.h"
 #include "platform/ce/File.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Styles.h"
 #include "views/OneKeySave.h"
 
@@ -17,9 +17,9 @@ namespace {
 
 using ui::Rect;
 
-constexpr gfx::COLORREF kWhite = gfx::RGB(255, 255, 255);
-constexpr gfx::COLORREF kTitleText = gfx::RGB(42, 167, 226);
-constexpr gfx::COLORREF kLabelText = gfx::RGB(75, 75, 81);
+constexpr gfx::COLORREF kWhite = kFilePageWhite;
+constexpr gfx::COLORREF kTitleText = kFilePageTitleText;
+constexpr gfx::COLORREF kLabelText = kFilePageLabelText;
 constexpr gfx::COLORREF kButtonFace = gfx::RGB(0, 47, 108);
 constexpr gfx::COLORREF kImageMask = gfx::RGB(0, 0, 0);
 constexpr int kButtonSize = 27;
@@ -31,8 +31,6 @@ constexpr int kTitleId = 1097;
 constexpr int kMemoryLabel = 1098;
 constexpr int kUsbLabel = 1099;
 constexpr int kProgressId = 1291;
-constexpr const char* kUsbRoot = "\\硬盘\\*.*";
-constexpr const char* kSdRoot = "\\Storage Card\\*.*";
 
 constexpr ui::DWORD kLabel = ui::WS_VISIBLE | ui::SS_LEFTNOWORDWRAP;
 constexpr ui::DWORD kList =
@@ -55,19 +53,16 @@ const ui::ControlSpec kControls[] = {
 
 const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, kControls};
 
+std::string UsbRootPattern() {
+    return std::string(kUsbDiskRoot) + std::string(kAllFilesPattern);
+}
+
 std::string MemoryRootPattern() {
     return std::string(TraceFolder(StorageKind)) + std::string(kAllFilesPattern);
 }
 
 bool IsKeyMessage(ui::UINT message) {
     return message == ui::WM_KEYDOWN || message == ui::WM_KEYUP;
-}
-
-void SelectRow(ui::ListView& list, int row) {
-    list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
-    list.SetSelectionMark(row);
-    list.EnsureVisible(row, false);
 }
 
 } // namespace
@@ -147,20 +142,14 @@ bool FileCopyDialog::OnInitDialog() {
     GetDlgItem(kMemoryLabel)->SetWindowText(LanguageText("内存文件", "Memory File", 68));
     GetDlgItem(kUsbLabel)->SetWindowText(LanguageText("U盘文件", "U-Disk File", 69));
     MemoryPattern = MemoryRootPattern();
-    UsbPattern = kUsbRoot;
+    UsbPattern = UsbRootPattern();
     ListingTickCount = 0;
     SetTimer(kListingTimer, kListingTickMs);
     return true;
 }
 
 void FileCopyDialog::SetUpList(SkinListCtrl& list) {
-    list.SetFont(&listFont_, false);
-    list.SetTextColor(kLabelText);
-    list.SetHeaderTextColour(kLabelText);
-    list.SetHeaderGradient(220, 220, 220, 8);
-    list.SetHeaderFont(18, 500);
-    list.SetHeaderHeightScale(1.1F);
-    list.SetExtendedStyle(ui::LVS_EX_FULLROWSELECT);
+    SetFilePageListLook(list, listFont_);
     list.InsertAlignedColumn(kMarkColumn, "", 0, 20);
     list.InsertAlignedColumn(kNameColumn, LanguageText("文件", "FileName", 0), 0,
                              UiLanguage == 0 ? 170 : 190);
@@ -186,7 +175,8 @@ bool FileCopyDialog::IsRootPattern(int side, const std::string& pattern) const {
     if (side == kMemorySide) {
         return pattern == MemoryRootPattern();
     }
-    return pattern == kUsbRoot || pattern == kSdRoot;
+    return pattern == UsbRootPattern() ||
+           pattern == std::string(kSdCardRoot) + std::string(kAllFilesPattern);
 }
 
 void FileCopyDialog::AppendRows(ui::ListView& list, const std::vector<std::string>& rows) {
@@ -196,7 +186,7 @@ void FileCopyDialog::AppendRows(ui::ListView& list, const std::vector<std::strin
         list.SetItemText(item, kNameColumn, row);
     }
     if (wasEmpty && list.GetItemCount() > 0) {
-        SelectRow(list, 0);
+        SelectListRow(list, 0);
     }
 }
 
@@ -266,7 +256,7 @@ void FileCopyDialog::StepActiveRow(int direction) {
     }
     const int row =
         std::clamp(SelectedRows[static_cast<size_t>(ActiveList)] + direction, 0, count - 1);
-    SelectRow(list, row);
+    SelectListRow(list, row);
     SelectedRows[static_cast<size_t>(ActiveList)] = row;
 }
 
@@ -358,11 +348,7 @@ gfx::Brush FileCopyDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT
 
 bool FileCopyDialog::PreTranslateMessage(ui::MSG* msg) {
     if (IsKeyMessage(msg->message)) {
-        ui::Window* main = ui::GetMainWindow();
-        if (main != nullptr && main != this) {
-            main->PreTranslateMessage(msg);
-        }
-        return true;
+        return PassKeyToMainWindow(msg);
     }
     return InstrumentPage::PreTranslateMessage(msg);
 }

@@ -3,11 +3,11 @@
 #include "app/Globals.h"
 #include "app/SystemMessageBox.h"
 #include "files/FileArtwork.h"
+#include "files/FilePageLook.h"
 #include "files/OnScreenKeyboard.h"
 #include "files/SaveFormLayout.h"
 #include "files/TraceStorage.h"
 #include "platform/gfx/Resources.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/TextUnits.h"
@@ -22,9 +22,9 @@ namespace sf = save_form;
 
 namespace {
 
-constexpr gfx::COLORREF kWhite = gfx::RGB(255, 255, 255);
-constexpr gfx::COLORREF kTitleText = gfx::RGB(42, 167, 226);
-constexpr gfx::COLORREF kLabelText = gfx::RGB(75, 75, 81);
+constexpr gfx::COLORREF kWhite = kFilePageWhite;
+constexpr gfx::COLORREF kTitleText = kFilePageTitleText;
+constexpr gfx::COLORREF kLabelText = kFilePageLabelText;
 constexpr const char* kFace = "Arial";
 constexpr int kFontHeight = 19;
 constexpr int kFontWeight = 560;
@@ -82,11 +82,6 @@ void Show(ui::Window* w, bool show) {
     if (w != nullptr) {
         w->ShowWindow(show ? ui::SW_SHOW : ui::SW_HIDE);
     }
-}
-
-// The main window of the pages, where keys are interpreted.
-ui::Window* MainWindow() {
-    return ui::GetMainWindow();
 }
 
 } // namespace
@@ -455,11 +450,7 @@ bool SaveFileDialog::PreTranslateMessage(ui::MSG* msg) {
     const bool passed = (key >= ui::kKeySoft1 && key <= ui::kKeySoft5) || key == ui::kKeyOk ||
                         key == ui::kKeyBack || (up && (key == ui::kKeyUp || key == ui::kKeyDown));
     if (passed) {
-        ui::Window* main = MainWindow();
-        if (main != nullptr && main != this) {
-            main->PreTranslateMessage(msg);
-        }
-        return true;
+        return PassKeyToMainWindow(msg);
     }
     return InstrumentPage::PreTranslateMessage(msg);
 }

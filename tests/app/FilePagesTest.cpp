@@ -1,4 +1,4 @@
-#include "KeyFixture.h"
+#include "FileFixture.h"
 #include "files/FileBrowseDialog.h"
 #include "files/FileCopyDialog.h"
 #include "files/OnScreenKeyboard.h"
@@ -31,49 +31,16 @@ using namespace ui;
 constexpr int kFormTop = 29; // the pages lie under the title bar
 constexpr const char* kUsb = "\\硬盘\\";
 
-std::string Root() {
-    return TraceStorageRoot(kStorageInternal);
-}
-
-class FilePages : public KeyFixture {
+class FilePages : public FileFixture {
 protected:
-    void SetUp() override {
-        KeyFixture::SetUp();
-        FileNameBase = kDefaultFileNameBase;
-        FastSaveMode = 0;
-        AutoSaveMode = 0;
-        DataSource = 0;
-    }
-    void TearDown() override {
-        KeyFixture::TearDown();
-        FastSaveMode = 0;
-        AutoSaveMode = 0;
-        DataSource = 0;
-        FileNameBase = kDefaultFileNameBase;
-        TraceHeaderFields = TraceHeaderFieldSet{};
-        ce::SetVolumePresent(ce::Volume::UsbDisk, false);
-        ui::SipShowIM(false);
-        for (TraceSlot& slot : TraceSamples) {
-            slot.fill(0);
-        }
-    }
-
     // A finished one-wavelength test on the OTDR screen, in `language`.
     void StartWithTrace(int language = 1) {
-        StartOnOtdr();
+        StartWithTraces();
         UiLanguage = static_cast<int16_t>(language);
-        TestParameters.WavelengthMask = 1;
-        TestParameters.TraceCount = 1;
-        for (int i = 0; i < kTracePoints; ++i) {
-            TraceSamples[0][static_cast<size_t>(i)] = static_cast<uint16_t>(25000 - i);
-        }
     }
 
     void OpenPage(UINT key, uint32_t code) {
-        ui_->Key(kKeySoft4);
-        ASSERT_EQ(dialog_->ScreenCode, kScreenFileMenu);
-        ui_->Key(key);
-        ASSERT_EQ(dialog_->ScreenCode, code);
+        OpenFileMenuPage(key, code);
         ui_->Wait(100); // the pages list on their timer
     }
 

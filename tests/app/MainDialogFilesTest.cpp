@@ -1,4 +1,4 @@
-#include "KeyFixture.h"
+#include "FileFixture.h"
 #include "acquisition/OtdrTestControl.h"
 #include "analysis/EventTable.h"
 #include "files/FileBrowseDialog.h"
@@ -23,10 +23,6 @@ namespace {
 
 using namespace ui;
 
-std::string Root() {
-    return TraceStorageRoot(kStorageInternal);
-}
-
 bool IsClockName(const std::string& name) {
     return name.size() == 12 &&
            std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -34,52 +30,10 @@ bool IsClockName(const std::string& name) {
 
 } // namespace
 
-class MainDialogFiles : public KeyFixture {
+class MainDialogFiles : public FileFixture {
 protected:
-    void SetUp() override {
-        KeyFixture::SetUp();
-        FileNameBase = kDefaultFileNameBase;
-        CurrentFileName.clear();
-        FastSaveMode = 0;
-        AutoSaveMode = 0;
-        DataSource = 0;
-    }
-    void TearDown() override {
-        KeyFixture::TearDown();
-        FastSaveMode = 0;
-        AutoSaveMode = 0;
-        DataSource = 0;
-        FileNameBase = kDefaultFileNameBase;
-        for (TraceSlot& slot : TraceSamples) {
-            slot.fill(0);
-        }
-        for (int k = 0; k < kTraceSlots; ++k) {
-            ClearEventSlot(k);
-        }
-    }
-
-    // Traces as a finished test leaves them, on the OTDR screen.
-    void StartWithTraces(uint16_t mask = 1, uint16_t count = 1) {
-        StartOnOtdr();
-        TestParameters.WavelengthMask = mask;
-        TestParameters.TraceCount = count;
-        for (int k = 0; k < kTraceSlots; ++k) {
-            for (int i = 0; i < kTracePoints; ++i) {
-                TraceSamples[static_cast<size_t>(k)][static_cast<size_t>(i)] =
-                    static_cast<uint16_t>(25000 - i + 500 * k);
-            }
-        }
-    }
-
     std::string NameOf(int slot, const std::string& base) const {
         return base + "-" + std::to_string(WavelengthTable[ModuleWavelengths[slot]]) + ".sor";
-    }
-
-    void OpenFileMenuPage(UINT key, uint32_t code) {
-        ui_->Key(kKeySoft4); // the file menu
-        ASSERT_EQ(dialog_->ScreenCode, kScreenFileMenu);
-        ui_->Key(key);
-        ASSERT_EQ(dialog_->ScreenCode, code);
     }
 
     // Runs the clock until the test has ended or a box asks for an answer.

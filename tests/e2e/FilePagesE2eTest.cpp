@@ -4,6 +4,7 @@
 #include "platform/ce/Paths.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/SettingsFiles.h"
+#include "support/ProgramRun.h"
 #include "support/TestDataFolder.h"
 
 #include <algorithm>
@@ -26,21 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
 
 // Screen points of the save form's keys (the form lies 29 pixels down).
 const std::map<char, std::pair<int, int>> kKeys = {
@@ -85,12 +71,10 @@ protected:
     void Run(const std::string& script) {
         const std::string path = folder_.path() + "/script.txt";
         std::ofstream(path) << script << "quit\n";
-        const std::string err = folder_.path() + "/stderr.txt";
-        const std::string command = Quote(OTDR_BINARY) + " --headless --virtual-time --data " +
-                                    Quote(data_) + " --script " + Quote(path) + " 2> " +
-                                    Quote(err) + " > /dev/null";
-        const int raw = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadText(err);
+        const ProgramRun run = RunProgramWith("--headless --virtual-time --data " + Quote(data_) +
+                                                  " --script " + Quote(path),
+                                              folder_.path() + "/stderr.txt");
+        ASSERT_EQ(run.status, 0) << run.stderrText;
     }
     std::string Dump(const std::string& name) const { return "dump " + Dumped(name) + "\n"; }
     std::string Dumped(const std::string& name) const { return folder_.path() + "/" + name; }

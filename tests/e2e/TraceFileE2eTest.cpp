@@ -2,6 +2,7 @@
 #include "platform/ce/Paths.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/SettingsFiles.h"
+#include "support/ProgramRun.h"
 #include "support/TestDataFolder.h"
 
 #include <cstdlib>
@@ -14,21 +15,6 @@
 
 // The built program saving a trace file as a user does: a test, then the fast-save button.
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
 
 // The settings file the program finds at its start: one-key saving by name.
 void WriteFastSaveSettings(const std::string& data) {
@@ -51,19 +37,17 @@ TEST(ProgramFiles, TheFastSaveButtonSavesTheTestIntoTheDataFolder) {
     // trace pane once the test is over.
     std::ofstream(script) << "key F1\nkey F14\nwait 120000\ntap 20 306\nwait 500\ndump " << dump
                           << "\nquit\n";
-    const std::string errPath = folder.path() + "/stderr.txt";
-    const std::string command = Quote(OTDR_BINARY) + " --headless --virtual-time --data " +
-                                Quote(data) + " --script " + Quote(script) + " 2> " +
-                                Quote(errPath) + " > /dev/null";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadText(errPath);
+    const ProgramRun run = RunProgramWith("--headless --virtual-time --data " + Quote(data) +
+                                              " --script " + Quote(script),
+                                          folder.path() + "/stderr.txt");
+    ASSERT_EQ(run.status, 0) << run.stderrText;
 
     const std::string state = ReadText(dump);
     EXPECT_NE(state.find("test_running 0\n"), std::string::npos) << state.substr(0, 200);
     EXPECT_NE(state.find("trace 0 "), std::string::npos) << "the test left a trace";
     // Saved by name: the base "OTDR-1" advanced to "OTDR-2", in the internal trace folder.
     const std::filesystem::path saved = data + "/Userflash2/TSOR/OTDR-2.sor";
-    ASSERT_TRUE(std::filesystem::exists(saved)) << ReadText(errPath);
+    ASSERT_TRUE(std::filesystem::exists(saved)) << run.stderrText;
     const std::string bytes = ReadText(saved.string());
     EXPECT_EQ(bytes.rfind("Map", 0), 0u);
     EXPECT_GT(bytes.size(), 32768u) << "16384 samples in the file";
