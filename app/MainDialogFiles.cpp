@@ -11,6 +11,7 @@
 #include "files/FileCopyList.h"
 #include "files/FilePageLook.h"
 #include "files/SaveFileDialog.h"
+#include "files/SaveFormLayout.h"
 #include "files/TraceFileCommands.h"
 #include "files/TraceSource.h"
 #include "files/TraceStorage.h"
@@ -36,21 +37,6 @@ namespace {
 
 constexpr int32_t kAutoSaveByNameFrom = 3; // AutoSaveMode 3 and 4 name by name
 
-// Controls of the save form's header fields.
-constexpr int kCableIdEdit = 1079;
-constexpr int kFibreIdEdit = 1097;
-constexpr int kCableCodeEdit = 1099;
-constexpr int kOriginatingEdit = 1102;
-constexpr int kTerminatingEdit = 1104;
-constexpr int kOperatorEdit = 1107;
-constexpr int kUserOffsetEdit = 1109;
-constexpr int kCommentEdit = 1112;
-constexpr int kDataFlagList = 1295;
-constexpr int kFibreTypeList = 1296;
-
-constexpr std::array<uint16_t, 4> kFibreTypeByEntry = {651, 652, 653, 655};
-constexpr uint16_t kFibreTypeNoneChosen = 652;
-constexpr std::array<const char*, 3> kDataFlagByEntry = {"BC", "RC", "OT"};
 constexpr size_t kUserOffsetDigits = 10;
 constexpr int32_t kMaxUserOffset = 10000;
 
@@ -73,6 +59,12 @@ constexpr int kNoList = -2;
 int ListEntry(const ui::Window& form, int id) {
     const auto* list = dynamic_cast<const ui::ComboBox*>(form.GetDlgItem(id));
     return list != nullptr ? list->GetCurSel() : kNoList;
+}
+
+// The code a list entry stands for; no entry chosen gives the default one's.
+template <typename T, size_t N>
+T CodeOfEntry(const std::array<T, N>& codes, int entry, int fallback) {
+    return codes[static_cast<size_t>(entry >= 0 && entry < static_cast<int>(N) ? entry : fallback)];
 }
 
 int32_t UserOffsetOf(const std::string& text) {
@@ -133,26 +125,23 @@ void MainDialog::ReadSaveForm() {
     }
     const ui::Window& form = *SaveForm;
     TraceHeaderFieldSet& h = TraceHeaderFields;
-    ReadEdit(form, kCableIdEdit, h.CableId);
-    ReadEdit(form, kFibreIdEdit, h.FibreId);
-    if (const int entry = ListEntry(form, kFibreTypeList); entry != kNoList) {
-        h.FibreType = entry >= 0 && entry < static_cast<int>(kFibreTypeByEntry.size())
-                          ? kFibreTypeByEntry[static_cast<size_t>(entry)]
-                          : kFibreTypeNoneChosen;
+    namespace sf = save_form;
+    ReadEdit(form, sf::kCableId, h.CableId);
+    ReadEdit(form, sf::kFibreId, h.FibreId);
+    if (const int entry = ListEntry(form, sf::kFibreType); entry != kNoList) {
+        h.FibreType = CodeOfEntry(sf::kFibreTypeByEntry, entry, sf::kDefaultFibreTypeEntry);
     }
-    ReadEdit(form, kOriginatingEdit, h.OriginatingLocation);
-    ReadEdit(form, kTerminatingEdit, h.TerminatingLocation);
-    ReadEdit(form, kCableCodeEdit, h.CableCode);
-    if (const int entry = ListEntry(form, kDataFlagList); entry != kNoList) {
-        h.BuildCondition = entry > 0 && entry < static_cast<int>(kDataFlagByEntry.size())
-                               ? kDataFlagByEntry[static_cast<size_t>(entry)]
-                               : kDataFlagByEntry[0];
+    ReadEdit(form, sf::kOriginating, h.OriginatingLocation);
+    ReadEdit(form, sf::kTerminating, h.TerminatingLocation);
+    ReadEdit(form, sf::kCableCode, h.CableCode);
+    if (const int entry = ListEntry(form, sf::kDataFlag); entry != kNoList) {
+        h.BuildCondition = CodeOfEntry(sf::kDataFlagByEntry, entry, sf::kDefaultDataFlagEntry);
     }
-    if (const ui::Window* edit = form.GetDlgItem(kUserOffsetEdit)) {
+    if (const ui::Window* edit = form.GetDlgItem(sf::kUserOffset)) {
         h.UserOffsetDistance = UserOffsetOf(edit->GetWindowText());
     }
-    ReadEdit(form, kOperatorEdit, h.Operator);
-    ReadEdit(form, kCommentEdit, h.Comment);
+    ReadEdit(form, sf::kOperator, h.Operator);
+    ReadEdit(form, sf::kComment, h.Comment);
 }
 
 TraceSaveContext MainDialog::SaveContext() const {

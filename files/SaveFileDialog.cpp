@@ -59,19 +59,16 @@ const std::array<HeaderEdit, 7> kHeaderEdits = {{
     {sf::kComment, &TraceHeaderFieldSet::Comment, "comment"},
 }};
 
-constexpr std::array<const char*, 3> kDataFlags = {"BC", "RC", "OT"};
-constexpr std::array<uint16_t, 4> kFibreTypes = {651, 652, 653, 655};
-constexpr int kDefaultFibreTypeEntry = 1; // 652
-
 int DataFlagEntry(const std::string& flag) {
-    const auto it = std::find(kDataFlags.begin(), kDataFlags.end(), flag);
-    return it == kDataFlags.end() ? 0 : static_cast<int>(it - kDataFlags.begin());
+    const auto& flags = sf::kDataFlagByEntry;
+    const auto it = std::find(flags.begin(), flags.end(), flag);
+    return it == flags.end() ? sf::kDefaultDataFlagEntry : static_cast<int>(it - flags.begin());
 }
 
 int FibreTypeEntry(uint16_t type) {
-    const auto it = std::find(kFibreTypes.begin(), kFibreTypes.end(), type);
-    return it == kFibreTypes.end() ? kDefaultFibreTypeEntry
-                                   : static_cast<int>(it - kFibreTypes.begin());
+    const auto& types = sf::kFibreTypeByEntry;
+    const auto it = std::find(types.begin(), types.end(), type);
+    return it == types.end() ? sf::kDefaultFibreTypeEntry : static_cast<int>(it - types.begin());
 }
 
 bool IsPageControl(int id) {

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,13 @@ inline constexpr int kFibreTypeLabel = 1110;
 inline constexpr int kFibreType = 1296;
 inline constexpr int kCommentLabel = 1111;
 inline constexpr int kComment = 1112;
+
+// The codes the data flag and fibre type lists stand for, by entry; a stored code that is none
+// of them shows the default entry.
+inline constexpr std::array<const char*, 3> kDataFlagByEntry = {"BC", "RC", "OT"};
+inline constexpr std::array<uint16_t, 4> kFibreTypeByEntry = {651, 652, 653, 655};
+inline constexpr int kDefaultDataFlagEntry = 0;  // BC
+inline constexpr int kDefaultFibreTypeEntry = 1; // 652
 
 // The form's controls in template order (the keyboard's keys follow them).
 std::span<const ui::ControlSpec> Controls();

@@ -320,6 +320,22 @@ TEST_F(FilePages, DeleteAllListsTheFolderAgain) {
     EXPECT_FALSE(ce::FileExists(Root() + "B.sor"));
     EXPECT_EQ(Column(page.FileList, 1), (std::vector<std::string>{"LATE"}));
     EXPECT_EQ(page.SelectedPath, Root() + "LATE.sor");
+
+    // The storage list, chosen with the arrows once it has the focus: the disk, then back.
+    const Rect storage = page.GetDlgItem(1045)->GetRectInParent();
+    for (int tap = 0; tap < 2; ++tap) { // opens its list, closes it again
+        ui_->Tap(storage.left + 5, kFormTop + storage.top + 5);
+    }
+    ui_->Key(kKeyDown);
+    ui_->Wait(100);
+    EXPECT_EQ(page.StorageIndex, kStorageUsbDisk);
+    EXPECT_EQ(FileStorageSource, kStorageUsbDisk);
+    EXPECT_EQ(page.FileList.GetItemCount(), 0) << "no disk";
+    EXPECT_EQ(page.SelectedPath, "");
+    ui_->Key(kKeyUp);
+    ui_->Wait(100);
+    EXPECT_EQ(FileStorageSource, kStorageInternal);
+    EXPECT_EQ(page.FileList.GetItemCount(), 1);
 }
 
 // The copy page: the soft key copies the marks of the list in use to the other side, a
@@ -371,6 +387,36 @@ TEST_F(FilePages, TheCopyPageCopiesFromTheListInUse) {
     ce::SetVolumePresent(ce::Volume::UsbDisk, false);
     ui_->OnUi([&] { dialog_->OnUsbDiskChanged(false); });
     EXPECT_EQ(page.UsbList.GetItemCount(), 0);
+}
+
+// Copying into the instrument stops at its 3000 trace files, as a save does, and the list
+// shows what came in before the stop.
+TEST_F(FilePages, CopyingIntoAFullMemoryStopsAndShowsWhatCameIn) {
+    StartWithTrace();
+    std::string host;
+    ASSERT_TRUE(ce::MapPath(Root(), &host));
+    for (size_t i = 0; i + 2 < kMaxInternalTraceFiles; ++i) {
+        std::fclose(std::fopen((host + "/F" + std::to_string(i) + ".sor").c_str(), "w"));
+    }
+    ce::SetVolumePresent(ce::Volume::UsbDisk, true);
+    for (const char* name : {"A.sor", "B.sor", "C.sor"}) {
+        ASSERT_TRUE(ce::WriteFileAtomic(std::string(kUsb) + name, std::vector<uint8_t>{5}));
+    }
+    OpenPage(kKeySoft3, kScreenFileCopy);
+    FileCopyDialog& page = *dialog_->FileCopy;
+    ASSERT_EQ(page.MemoryList.GetItemCount(), static_cast<int>(kMaxInternalTraceFiles) - 2);
+    ui_->Key(kKeyRight);
+    ui_->Key(kKeySoft3); // all of the disk's files
+    ui_->Key(kKeySoft1);
+    ASSERT_NE(dialog_->Prompt, nullptr);
+    EXPECT_EQ(MessageId, kMessageMemoryFull);
+    ui_->Key(kKeyOk);
+    EXPECT_TRUE(ce::FileExists(Root() + "A.sor"));
+    EXPECT_TRUE(ce::FileExists(Root() + "B.sor"));
+    EXPECT_FALSE(ce::FileExists(Root() + "C.sor"));
+    EXPECT_EQ(page.MemoryList.GetItemCount(), static_cast<int>(kMaxInternalTraceFiles));
+    EXPECT_EQ(Column(page.UsbList, 0), (std::vector<std::string>{"", "", "*"}))
+        << "the file that did not go keeps its mark";
 }
 
 } // namespace
