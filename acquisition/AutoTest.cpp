@@ -4,6 +4,7 @@
 #include "acquisition/FibreEndScan.h"
 #include "acquisition/NearEndSplice.h"
 #include "acquisition/TestSteps.h"
+#include "acquisition/TraceConversion.h"
 #include "analysis/TraceAnalyzer.h"
 #include "app/Globals.h"
 #include "settings/ModuleTypes.h"
@@ -56,6 +57,9 @@ constexpr int kFlagFinal = 1;
 // where the fibre does.
 constexpr int kTrustedEndBefore = 14000;
 constexpr int kGhostBlock = 30;
+// Consecutive scan blocks over the fibre level that count as fibre: the level lies close enough
+// to the noise that one block may stray over it.
+constexpr int kFibreBlocks = 2;
 constexpr int kLeadUpWindow = 30;
 constexpr int kLeadUpGap = 10;
 
@@ -167,48 +171,55 @@ struct Look {
 enum class Scan { Backward, Forward };
 
 // The evaluating half of a stage: noise floor, margin, end scan and fibre length.
-Look LookForEnd(AcquisitionEngine& engine, EndMargin table, Scan scan,
-                int32_t ceiling = INT32_MAX) {
+Look LookForEnd(AcquisitionEngine&, EndMargin table, Scan scan, int32_t ceiling = INT32_MAX) {
     Look look;
-    const int32_t noise = EstimateNoiseFloor(engine, look.floor);
+    const NoiseEstimate noise =
+        EstimateNoiseFloorOf(CurrentSlot(), TestParameters.RangeIndex, ConversionFloor);
+    look.floor = noise.floor;
     const bool trialAt850 = TestParameters.WavelengthCode == kCode850 &&
                             (table == EndMargin::Trial || table == EndMargin::LongTrial);
-    look.level = look.floor + EndMarginFor(trialAt850 ? EndMargin::Multimode : table, noise);
+    look.level =
+        FibreLevel(noise, EndMarginFor(trialAt850 ? EndMargin::Multimode : table, noise.amplitude));
     const int32_t level = look.level;
-    look.endIndex = scan == Scan::Backward ? ScanEndBackward(CurrentSlot(), level)
-                                           : ScanEndForward(CurrentSlot(), level, ceiling);
+    look.endIndex = scan == Scan::Backward
+                        ? ScanEndBackward(CurrentSlot(), level, kTracePoints, kFibreBlocks)
+                        : ScanEndForward(CurrentSlot(), level, ceiling);
     look.lengthM = EndDistance(look.endIndex, MetresPerSample);
     return look;
 }
 
-// The fibre as far as the trial may have missed it: a scan block and the trial's pulse beyond
-// what it saw (an angled end fades over a pulse length before the blocks fall to the floor).
-uint32_t SeenLength(const Look& look) {
-    const TestParameterSet& p = TestParameters;
-    const double pulseM = PulsePoints(p.RangeIndex, p.PulseIndex) * MetresPerSample;
-    return look.lengthM + static_cast<uint32_t>(pulseM + kGhostBlock * MetresPerSample);
+// The ghost of a reflection (light sent back by the front connector and reflected there again)
+// lies at twice its distance: the end's own, or a connector's just past the end. A backward scan
+// that stops on one sees only noise in front of it and a reflection at half its distance; the
+// scan goes on inside, as often as ghosts stand in the noise.
+bool ReflectionAround(const TraceSlot& slot, int centre, int reach) {
+    constexpr int32_t kStandsOut = 1000; // 1 dB over the backscatter before it
+    int32_t top = 0;
+    for (int i = std::max(0, centre - reach); i <= std::min(kTracePoints - 1, centre + reach);
+         ++i) {
+        top = std::max<int32_t>(top, slot[i]);
+    }
+    const int32_t base = SlotWindowMean(slot, centre - reach - kGhostBlock, kGhostBlock);
+    return top > base + kStandsOut;
 }
 
-// The ghost of the end's reflection (light sent back by the front connector and reflected at the
-// end again) lies at twice the end's distance. A backward scan that stops on it sees only noise
-// in front of it and the real end at half its distance; the real end is taken.
 Look PastEndGhost(const Look& found) {
+    constexpr int kMostGhosts = 4;
     const TraceSlot& slot = CurrentSlot();
     const TestParameterSet& p = TestParameters;
-    const int reach = 2 * static_cast<int>(PulsePoints(p.RangeIndex, p.PulseIndex)) +
-                      FrontDeadZonePoints(p.RangeIndex, p.PulseIndex);
-    const int before = found.endIndex - reach;
-    if (before <= kGhostBlock ||
-        SlotWindowMean(slot, before - kGhostBlock, kGhostBlock) > found.level) {
-        return found; // fibre leads up to it
-    }
-    const int inner = ScanEndBackward(slot, found.level, before);
-    if (std::abs(2 * inner - found.endIndex) > reach + kGhostBlock) {
-        return found;
-    }
+    const int pulse = static_cast<int>(PulsePoints(p.RangeIndex, p.PulseIndex));
+    const int reach = 2 * pulse + FrontDeadZonePoints(p.RangeIndex, p.PulseIndex);
     Look look = found;
-    look.endIndex = inner;
-    look.lengthM = EndDistance(inner, MetresPerSample);
+    for (int n = 0; n < kMostGhosts; ++n) {
+        const int before = look.endIndex - reach;
+        if (before <= kGhostBlock ||
+            SlotWindowMean(slot, before - kGhostBlock, kGhostBlock) > look.level ||
+            !ReflectionAround(slot, (look.endIndex - pulse) / 2, reach)) {
+            break; // fibre leads up to it, or nothing to be the ghost of
+        }
+        look.endIndex = ScanEndBackward(slot, look.level, before, kFibreBlocks);
+        look.lengthM = EndDistance(look.endIndex, MetresPerSample);
+    }
     return look;
 }
 
@@ -269,7 +280,7 @@ int32_t StageOfRange() {
 // range's stage measures again; otherwise the final setting is settled on this one.
 int32_t WidenOrSettle(AcquisitionEngine& engine, uint32_t trialCycles) {
     const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
-    const uint16_t cover = CoveringRange(SeenLength(look), MaxAutoRange());
+    const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
     if (cover > TestParameters.RangeIndex) {
         SetRange(cover);
         return StageOfRange();
@@ -391,12 +402,12 @@ int32_t StageShortReach(AcquisitionEngine& engine) {
 int32_t StageShortLength(AcquisitionEngine& engine) {
     const Scan scan = TestParameters.PonMode == 1 ? Scan::Backward : Scan::Forward;
     const Look found = LookForEnd(engine, EndMargin::Short, scan);
-    const Look look = scan == Scan::Backward ? PastEndGhost(found) : found;
+    const Look look = PastEndGhost(found);
     if (look.lengthM < kShortAnalysisBelow) {
         return kShortDetail;
     }
     const uint16_t range = std::max(BandRange(look.lengthM, kShortBands, TestParameters.RangeIndex),
-                                    CoveringRange(SeenLength(look), MaxAutoRange()));
+                                    CoveringRange(look.lengthM, MaxAutoRange()));
     return RemeasureOrSettle(look, range, kTrialCycles4);
 }
 
@@ -439,7 +450,7 @@ int32_t StageShortAnalysis(AcquisitionEngine& engine) {
             look.endIndex = analysed;
         }
     }
-    const uint16_t cover = CoveringRange(SeenLength(look), MaxAutoRange());
+    const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
     const uint16_t band = look.lengthM < kShortAnalysisBelow
                               ? BandRange(look.lengthM, kAnalysedBands, kAnalysedBandsElse)
                               : BandRange(look.lengthM, kShortBands, TestParameters.RangeIndex);

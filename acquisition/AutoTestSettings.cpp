@@ -1,5 +1,6 @@
 #include "acquisition/AutoTestSettings.h"
 
+#include "acquisition/FibreEndScan.h"
 #include "acquisition/NearEndSplice.h"
 #include "acquisition/SamplingPlan.h"
 #include "settings/ModuleTypes.h"
@@ -75,14 +76,19 @@ int FrontDeadZonePoints(uint16_t rangeIndex, uint16_t pulseIndex) {
 }
 
 uint16_t CoveringRange(uint32_t lengthM, uint16_t maxRange) {
-    const double needKm = kRangeCoverFactor * kLengthUncertainty * lengthM / 1000.0;
+    const double needM = kRangeCoverFactor * lengthM;
     const uint16_t last = std::min<uint16_t>(maxRange, kMaxRangeIndex);
     for (uint16_t r = kShortestAutoRange; r < last; ++r) {
-        if (RangeLengthTables[kUnitKm][r] >= needKm) {
+        if (TraceLengthM(r) >= needM) {
             return r;
         }
     }
     return std::max(last, std::min(kShortestAutoRange, maxRange));
+}
+
+double TraceLengthM(uint16_t rangeIndex) {
+    return kTracePoints * MetresPerPointFor(rangeIndex, TestParameters.WavelengthCode,
+                                            TestParameters.GroupIndexTable);
 }
 
 uint16_t MaxAutoRange() {

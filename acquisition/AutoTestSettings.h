@@ -9,7 +9,8 @@
 // functions over plain inputs, so each rule can be checked on its own.
 //
 // The rules, as an OTDR user would set the instrument by hand:
-// - Range: the shortest whose length is at least 1.5 x the fibre seen in the trial, so the end,
+// - Range: the shortest whose trace (16384 points) is at least 1.5 x the fibre seen in the
+//   trial, so the end,
 //   its reflection and a stretch of noise floor behind it all lie on the trace (the floor
 //   estimate takes the last 3000 points). Never range 0: ranges 0 to 3 all sample every 2.5 ns,
 //   and range 0 only spreads the first eighth of the sums over its trace, so 1 km shows a
@@ -37,8 +38,6 @@ inline constexpr int32_t kEndAboveFloor = 10000;
 inline constexpr int kMinPulsePoints = 24;
 inline constexpr uint16_t kMinPulseNs = 30;
 inline constexpr double kRangeCoverFactor = 1.5;
-// A trial sees the end a few points off: the range rule allows for 2 % more fibre.
-inline constexpr double kLengthUncertainty = 1.02;
 // Ranges 7 and longer with this pulse or wider are spliced behind a 1000 ns near end.
 inline constexpr uint16_t kFirstSplicedRange = 7;
 inline constexpr uint16_t kFirstSplicedPulse = 11;
@@ -67,8 +66,11 @@ int FrontDeadZonePoints(uint16_t rangeIndex, uint16_t pulseIndex);
 
 inline constexpr uint16_t kShortestAutoRange = 1;
 
-// The shortest range from range 1 (up to maxRange) at least 1.5 x the fibre length.
+// The shortest range from range 1 (up to maxRange) whose trace is at least 1.5 x the fibre
+// length, at the test's wavelength.
 uint16_t CoveringRange(uint32_t lengthM, uint16_t maxRange);
+// The length of fibre the 16384 points of a range's trace span at the test's wavelength.
+double TraceLengthM(uint16_t rangeIndex);
 // The longest range the test's wavelengths allow (850 nm and 1300 nm limit it).
 uint16_t MaxAutoRange();
 

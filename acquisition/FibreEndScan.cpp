@@ -93,7 +93,20 @@ NoiseEstimate EstimateNoiseFloorOf(const TraceSlot& slot, uint16_t rangeIndex,
         deviation += std::abs(static_cast<int32_t>(slot[i]) - out.floor);
     }
     out.amplitude = static_cast<int32_t>(deviation / kNoiseBlock);
+    int64_t blockDeviation = 0;
+    int blocks = 0;
+    for (int i = window; i + kBackwardBlock <= window + kNoiseBlock; i += kBackwardBlock) {
+        blockDeviation += std::abs(SlotWindowMean(slot, i, kBackwardBlock) - out.floor);
+        ++blocks;
+    }
+    out.blockSpread = static_cast<int32_t>(blockDeviation / blocks);
     return out;
+}
+
+int32_t FibreLevel(const NoiseEstimate& noise, int32_t tableMargin) {
+    constexpr int32_t kMinMargin = 2000; // 2 dB
+    constexpr int32_t kSpreads = 6;
+    return noise.floor + std::min(tableMargin, std::max(kMinMargin, kSpreads * noise.blockSpread));
 }
 
 int32_t EstimateNoiseFloor(AcquisitionEngine&, int32_t& floor) {
@@ -113,10 +126,15 @@ int32_t EndMarginFor(EndMargin table, int32_t noiseAmplitude) {
     return t.margin.back();
 }
 
-int ScanEndBackward(const TraceSlot& slot, int32_t level, int from) {
+int ScanEndBackward(const TraceSlot& slot, int32_t level, int from, int blocks) {
     int n = std::min(from, kBackwardFirst);
     while (n > kBackwardBlock) {
-        if (SlotWindowMean(slot, n - (kBackwardBlock - 1), kBackwardBlock) > level) {
+        bool fibre = true;
+        for (int b = 0; b < blocks && fibre; ++b) {
+            const int last = n - b * kBackwardBlock;
+            fibre = SlotWindowMean(slot, last - (kBackwardBlock - 1), kBackwardBlock) > level;
+        }
+        if (fibre) {
             break;
         }
         n -= kBackwardBlock;
@@ -125,13 +143,16 @@ int ScanEndBackward(const TraceSlot& slot, int32_t level, int from) {
 }
 
 int ScanEndForward(const TraceSlot& slot, int32_t level, int32_t ceiling) {
+    int firstDark = -1; // the first dark block after the last block of fibre
     for (int i = kForwardFirst; i <= kForwardLast; i += kForwardBlock) {
         const int32_t mean = SlotWindowMean(slot, i, kForwardBlock);
-        if (mean < level && mean < ceiling) {
-            return i;
+        if (mean >= level || mean >= ceiling) {
+            firstDark = -1;
+        } else if (firstDark < 0) {
+            firstDark = i;
         }
     }
-    return kBackwardFirst;
+    return firstDark < 0 ? kBackwardFirst : firstDark;
 }
 
 uint32_t EndDistance(int endIndex, double metresPerSample) {

@@ -18,8 +18,9 @@ double MetresPerPointFor(uint16_t rangeIndex, uint16_t wavelengthCode,
                          const std::array<float, 12>& groupIndexTable);
 
 struct NoiseEstimate {
-    int32_t floor = 0;     // level of the quietest stretch near the end
-    int32_t amplitude = 0; // mean absolute deviation from the floor there
+    int32_t floor = 0;       // level of the quietest stretch near the end
+    int32_t amplitude = 0;   // mean absolute deviation from the floor there
+    int32_t blockSpread = 0; // the same of the means of the scans' 30-point blocks
 };
 
 // The floor is the quietest of the three 1000-point blocks before point 16381. Below range 8 a
@@ -42,12 +43,21 @@ enum class EndMargin {
 };
 int32_t EndMarginFor(EndMargin table, int32_t noiseAmplitude);
 
+// The level a scan block must clear to count as fibre: the floor plus the table's margin, but
+// never more than six spreads of the noise's block means (at least 2 dB). The light behind a
+// splitter or near a long fibre's end lies a few dB over the floor, well out of the noise, and the
+// wide margins (made to judge single points) would end the fibre there.
+int32_t FibreLevel(const NoiseEstimate& noise, int32_t tableMargin);
+
 // Backward scan from point 16200 in blocks of 30 points (the block ends at the index): the
 // first block whose mean is above `level` ends the fibre. 30 when none is.
-// `from` starts the scan elsewhere.
-int ScanEndBackward(const TraceSlot& slot, int32_t level, int from = 16200);
+// `from` starts the scan elsewhere; with `blocks` more than 1, that many consecutive blocks must
+// stand above the level (a single one may be a burst of noise near the margin).
+int ScanEndBackward(const TraceSlot& slot, int32_t level, int from = 16200, int blocks = 1);
 // Forward scan from point 50 in blocks of 40 points (the block starts at the index): the first
-// block whose mean is below `level` and below `ceiling` ends the fibre. 16200 when none is.
+// block whose mean is below `level` and below `ceiling` ends the fibre, unless a later block rises
+// above them again: the fibre ends where it sinks into the noise for good, never at a step it
+// recovers from. 16200 when no block is below them.
 int ScanEndForward(const TraceSlot& slot, int32_t level, int32_t ceiling = INT32_MAX);
 
 // Fibre length in whole metres of an end index.

@@ -6,6 +6,7 @@
 #include "analysis/TypicalAttenuation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -270,6 +271,21 @@ void FlagReflectionPeaks(TraceAnalyzer& engine, const TraceSlot& raw, int pulseN
     }
 }
 
+// A reflection that clips the receiver falls back into the dark only after the receiver has
+// recovered, well past its pulse, and the passes may take that fall for an event of its own (list
+// A's strong rises carry a merge mark that would keep it). What falls from a reflection straight
+// into the noise is that reflection's tail.
+void DropFallsOfReflections(TraceAnalyzer& engine) {
+    for (int k = engine.EventList[0]; k >= 2; --k) {
+        const uint16_t entry = engine.EventList[k];
+        const uint16_t before = engine.EventList[k - 1];
+        if (!IsReflectiveEntry(entry) && IsReflectiveEntry(before) &&
+            engine.IsFallOfReflection(ListedPosition(before), ListedPosition(entry)) != 0) {
+            engine.DeleteEvent(k - 1);
+        }
+    }
+}
+
 } // namespace
 
 double AnalysisSpacing(uint16_t dataSource, int32_t loadedFileIsStandard, uint32_t fileSpacing,
@@ -384,30 +400,75 @@ bool IsEchoOfEarlierReflection(const ListView& list, int k) {
 }
 
 // The fibre-end search levels: above t1 the fibre still shines, at or below t2 (the tail's noise
-// plus the end-loss threshold less 6 dB) it is dark.
+// plus the end-loss threshold less 6 dB) it is dark. A block stands above the noise (`lit`) when
+// its mean clears the tail's mean by six spreads of the tail's block means: the light behind a
+// splitter may lie below t2 and still be plain fibre, far out of the noise.
 struct EndLevels {
     int t1 = 0;
     int t2 = 0;
+    int noise = 0;
+    int lit = 0;
 };
 
 EndLevels EndSearchLevels(const TraceSlot& raw, int rangeIndex, float endLossThreshold) {
+    constexpr int kTailBlocks = 67;
+    constexpr int kTailFirst = 14000;
+    constexpr int kTailBlock = 30;
+    constexpr int kMinLitMargin = 300; // 0.3 dB
+    constexpr int kLitSpreads = 6;
+    std::array<int, kTailBlocks> means{};
     int sum = 0;
     int quiet = 0;
-    for (int b = 0; b < 67; ++b) {
-        const int mean = BlockMean(raw, 14000 + 30 * b, 30);
+    for (int b = 0; b < kTailBlocks; ++b) {
+        const int mean = BlockMean(raw, kTailFirst + kTailBlock * b, kTailBlock);
         if (mean < 10000) {
             sum += mean;
-            ++quiet;
+            means[quiet++] = mean;
         }
     }
     int noise = quiet >= 10 ? sum / quiet : 6000;
     if (rangeIndex == 0) {
         noise = std::min(noise, 5000);
     }
+    int spread = 0;
+    for (int b = 0; b < quiet; ++b) {
+        spread += std::abs(means[b] - noise);
+    }
+    spread = quiet >= 10 ? spread / quiet : 0;
     EndLevels levels;
     levels.t1 = static_cast<int>(endLossThreshold * 1000);
     levels.t2 = static_cast<int>(static_cast<float>(noise * 0.001 + endLossThreshold - 6.0) * 1000);
+    levels.noise = noise;
+    levels.lit = quiet >= 10 ? noise + std::max(kMinLitMargin, kLitSpreads * spread) : levels.t2;
     return levels;
+}
+
+// Whether most of the ten blocks from `first` still stand out of the noise: the light has not
+// sunk into it there, it only stepped down (a splitter) and goes on.
+bool StillLit(const TraceSlot& raw, int first, const EndLevels& levels) {
+    constexpr int kBlocks = 10;
+    int lit = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        int64_t blockSum = 0;
+        for (int i = first + kEndSearchStep * b; i < first + kEndSearchStep * (b + 1); ++i) {
+            blockSum += SampleAt(raw, i);
+        }
+        lit += blockSum / kEndSearchStep > levels.lit ? 1 : 0;
+    }
+    return 2 * lit > kBlocks;
+}
+
+// How far past `first` the last of those ten blocks that still stands out of the noise ends: the
+// light's own fall into it, 0 when none does.
+int LastLitBlockEnd(const TraceSlot& raw, int first, const EndLevels& levels) {
+    constexpr int kBlocks = 10;
+    int end = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        if (BlockMean(raw, first + kEndSearchStep * b, kEndSearchStep) > levels.lit) {
+            end = kEndSearchStep * (b + 1);
+        }
+    }
+    return end;
 }
 
 int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
@@ -430,8 +491,8 @@ int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
             }
             dark = blockSum / 40 <= t2;
         }
-        if (dark) {
-            end = t - 5;
+        if (dark && !StillLit(raw, t, levels)) {
+            end = t - 5 + LastLitBlockEnd(raw, t, levels);
             break;
         }
     }
@@ -478,7 +539,7 @@ void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int r
     const EndLevels levels = EndSearchLevels(raw, rangeIndex, endLossThreshold);
     const int litBlocksTo = std::max(litFrom + kEndSearchStep, litTo - 10 * kEndSearchStep);
     for (int first = litFrom; first + kEndSearchStep <= litBlocksTo; first += kEndSearchStep) {
-        if (BlockMean(raw, first, kEndSearchStep) <= levels.t2) {
+        if (BlockMean(raw, first, kEndSearchStep) <= std::min(levels.t2, levels.lit)) {
             return;
         }
     }
@@ -532,6 +593,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
     const float factor = UsableLossFactor(request.LossFactor);
     engine.Settings = request.Settings;
     engine.Makeup = request.Makeup;
+    engine.FibreEndIndex = 0;
     engine.AutoAnalysis = 1;
     if (IsLongPath(request.RangeIndex, request.PulseIndex)) {
         engine.AnalyzeTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs,
@@ -540,9 +602,11 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         MergeEventCandidates(engine, raw, request);
         const int end =
             FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
+        engine.FibreEndIndex = end;
         AppendSignalEnd(engine, raw, end, request.RangeIndex, request.Settings.EndLossThreshold,
                         request.PulseNs, request.Spacing);
         FlagReflectionPeaks(engine, raw, request.PulseNs, request.Spacing);
+        DropFallsOfReflections(engine);
         PlaceSteps(engine, raw, request, true);
         engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
                                      request.WavelengthCode, request.RangeIndex, request.PulseNs,
@@ -553,6 +617,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
                             request.WavelengthCode, 0);
         const int end =
             FindFibreEnd(engine, raw, request.RangeIndex, request.Settings.EndLossThreshold);
+        engine.FibreEndIndex = end;
         AppendSignalEnd(engine, raw, end, request.RangeIndex, request.Settings.EndLossThreshold,
                         request.PulseNs, request.Spacing);
         PlaceSteps(engine, raw, request, false);

@@ -64,6 +64,7 @@ public:
         int32_t floor = 0;
         const int amplitude = a_.EstimateNoise(&floor);
         clearLevel_ = floor + LevelThresholdFor(amplitude) + kClearOfNoise;
+        litLevel_ = std::min(clearLevel_, a_.LitLevel(kClearBlock));
         FindSaturationEnd();
         FindLaunchLevel();
         RefineLaunchLevel();
@@ -113,7 +114,10 @@ private:
             ++i;
         }
         satEnd_ = i + 100;
-        endDistance_ = a_.SignalEndIndex * s_.HelixFactor * spacing_;
+        // The light may go on past pass B's signal end at a few dB over the floor (behind a
+        // splitter); the end the driver found where it sinks into the noise keeps those events.
+        endDistance_ =
+            std::max<int>(a_.SignalEndIndex, a_.FibreEndIndex) * s_.HelixFactor * spacing_;
         const bool shortSetting =
             a_.TraceRangeIndex == 0 || (a_.TraceRangeIndex < 4 && pulseNs_ < 11);
         endMargin_ = shortSetting ? 10.0 : 200.0;
@@ -289,9 +293,13 @@ private:
 
     // The last sample of start..end before the level fades into the noise (a 20-sample mean
     // no longer clear of the noise floor by the signal margin and 2 dB); end when it never does.
-    int ClearEnd(int start, int end) const {
+    int ClearEnd(int start, int end) const { return EndAbove(start, end, clearLevel_); }
+
+    // The last sample of start..end before a 20-sample mean no longer stands above `level`; end
+    // when it never does.
+    int EndAbove(int start, int end, int level) const {
         for (int x = start; x + kClearBlock - 1 <= end; x += kClearBlock) {
-            if (Block(x, kClearBlock) <= clearLevel_) {
+            if (Block(x, kClearBlock) <= level) {
                 return x - 1;
             }
         }
@@ -520,7 +528,7 @@ private:
         }
         const int from = p + std::max(ps_, PulsePoints() + kClearBlock);
         const int to = Pos(n + 1) - 1;
-        return from < to && ClearEnd(from, to) - from < kMinClearFit;
+        return from < to && EndAbove(from, to, litLevel_) - from < kMinClearFit;
     }
 
     // Low-loss and near-start deletions; false when the event went.
@@ -824,7 +832,8 @@ private:
     int launch_ = 0;
     int running_ = 0;
     double lastEstimate_ = 0.0;
-    int clearLevel_ = 0;
+    int clearLevel_ = 0; // where a section's line is fitted: well clear of the noise
+    int litLevel_ = 0;   // where light still stands out of the noise at all
     double firstValue_ = 0.0;
     bool lineFlag_ = false;
     bool reanchored_ = false;

@@ -22,7 +22,6 @@ constexpr int kMinFit = 20;        // samples a fibre line needs at least
 constexpr int kFitPulses = 3;      // a line spans this many pulses,
 constexpr int kMinFitLength = 200; // and this many samples at least
 constexpr int kMinStep = 20;       // 0.02 dB: a smaller step has no fall to fit
-constexpr int kDarkMargin = 3000;  // a dark end is fitted where the trace stands 3 dB clear
 constexpr int kCoarseSteps = 60;   // candidates of the first pass over the search range
 constexpr double kFineStep = 0.1;  // samples
 
@@ -72,31 +71,25 @@ double FallFraction(double s, double d, double tau) {
     return 1.0 - (tau / d) * (std::exp((d - s) / tau) - std::exp(-s / tau));
 }
 
-// One fall to fit: the window's trace, the powers of the two lines and the weights, none of
-// which depend on where the step starts.
+// One fall to fit: the window's trace and the powers of the two lines, none of which depend on
+// where the step starts. The residuals are taken in power: the receiver's noise adds to the
+// power alike everywhere, while in levels it swells where the light is weak, and a weight that
+// followed the model would pull the fit towards whatever it predicts dark.
 struct Fall {
     int first = 0;
-    std::vector<double> level;
+    std::vector<double> observed;
     std::vector<double> before;
     std::vector<double> after;
-    std::vector<double> weight;
-    double floorLevel = 0; // a dark end is compared above it only
-    bool dark = false;
     double d = 1;
     double tau = 0;
 
     double Cost(double t0) const {
         double sum = 0;
-        for (size_t i = 0; i < level.size(); ++i) {
+        for (size_t i = 0; i < observed.size(); ++i) {
             const double x = first + static_cast<double>(i);
             const double y = FallFraction(x - t0, d, tau);
-            double power = before[i] * (1.0 - y) + after[i] * y;
-            double model = power > 0 ? kLevelPerDecade * std::log10(power) : floorLevel;
-            model = std::max(model, floorLevel);
-            const double r = std::max(level[i], floorLevel) - model;
-            // The noise of a level grows as the power falls; w follows the model's power.
-            const double w = dark || after[i] < before[i] ? power / before[i] : 1.0;
-            sum += weight[i] * w * w * r * r;
+            const double r = observed[i] - (before[i] * (1.0 - y) + after[i] * y);
+            sum += r * r;
         }
         return sum;
     }
@@ -134,7 +127,10 @@ double PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     const int lead = static_cast<int>(std::ceil(2 * tau)) + 1; // the filter's head start
     const int tLo = std::max(p - static_cast<int>(std::ceil(kSearchPulses * d)) - kSearchSlack,
                              b0 + kMinFit + lead);
-    const int tHi = std::min(p + kSearchSlack, nb.next - 1);
+    // The end of the light is found where it has sunk into the noise, which may lie anywhere
+    // on its fall.
+    const int reachAhead = nb.last ? static_cast<int>(std::ceil(kSearchPulses * d)) : 0;
+    const int tHi = std::min(p + kSearchSlack + reachAhead, nb.next - 1);
     const int b1 = tLo - lead;
     // A detection in the dead zone of the event before it has no fibre in front to fit.
     if (tLo > p || tHi <= tLo || b1 - std::max(b0, b1 - fitLength) < kMinFit) {
@@ -145,10 +141,11 @@ double PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     Fall fall;
     fall.d = d;
     fall.tau = tau;
-    fall.dark = nb.last;
     Line after;
     if (nb.last) {
-        fall.floorLevel = in.noiseFloor + kDarkMargin;
+        // The light falls into the noise, whose level the trace keeps there: the fall ends on
+        // the floor.
+        after.intercept = in.noiseFloor;
     } else {
         const int a1 = std::min(
             {nb.next - nb.nextLead - kSearchSlack - kMinFit / 2, a0 + fitLength, kTracePoints - 1});
@@ -159,14 +156,12 @@ double PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         if (std::fabs(before.At(p) - after.At(p)) < kMinStep) {
             return p;
         }
-        fall.floorLevel = 0;
     }
     fall.first = tLo;
     for (int x = tLo; x < std::min(a0, kTracePoints); ++x) {
-        fall.level.push_back(t[x]);
+        fall.observed.push_back(t[x] > 0 ? Power(t[x]) : 0.0);
         fall.before.push_back(Power(before.At(x)));
-        fall.after.push_back(nb.last ? 0.0 : Power(after.At(x)));
-        fall.weight.push_back(1.0);
+        fall.after.push_back(Power(after.At(x)));
     }
     const int step = std::max(1, (tHi - tLo) / kCoarseSteps);
     double best = tLo;

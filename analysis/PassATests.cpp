@@ -435,6 +435,7 @@ int TraceAnalyzer::IsFallOfReflection(int q, int p) const {
     constexpr int kAboveBackscatter = 1000;
     constexpr int kDarkBelow = 3000;
     constexpr int kStep = 3;
+    constexpr int kFallSlack = 100; // samples of receiver recovery after the pulse
     const int pre = WindowMean(q - 20, q - 11);
     bool above = false;
     for (int x = std::max(q, 0); x <= std::min(p, kLastSample); ++x) {
@@ -446,9 +447,21 @@ int TraceAnalyzer::IsFallOfReflection(int q, int p) const {
             continue;
         }
         // From the crossing on, the fall goes on without a pause down to p (a backscatter
-        // plateau between them would make p an event of its own, an end behind a patch cord).
+        // plateau between them would make p an event of its own, an end behind a patch cord);
+        // once it is down in the dark, the noise there may wander as it likes. A reflection's
+        // fall is over within a couple of pulses: fibre farther on that fades slowly is no part
+        // of it.
+        const int pulse = static_cast<int>(TracePulseNs * kMetresPerPulseNs /
+                                           std::max(SampleSpacing, kMinSpacing));
+        if (p - x > 2 * pulse + kFallSlack) {
+            return 0;
+        }
         for (int i = x + kStep; i <= p; i += kStep) {
-            if (WindowMean(i, i + kStep - 1) >= WindowMean(i - kStep, i - 1)) {
+            const int mean = WindowMean(i, i + kStep - 1);
+            if (mean + kDarkBelow < pre) {
+                break;
+            }
+            if (mean >= WindowMean(i - kStep, i - 1)) {
                 return 0;
             }
         }

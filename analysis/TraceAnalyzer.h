@@ -93,6 +93,12 @@ public:
     bool DeleteEvent(int index);
     void ClearEvents();
 
+    // The level above which a mean of `block` samples of WorkTrace stands out of the tail's
+    // noise: the noise floor plus six spreads of such means there (at least 0.3 dB). Light behind
+    // a splitter can lie a few dB over the floor, far below the margins that judge single
+    // samples, and still be plain fibre.
+    int LitLevel(int block);
+
     // Integer mean of WorkTrace over [first, last], clipped to the trace. Every window of the
     // passes that may reach past either end goes through it.
     int WindowMean(int first, int last) const;
@@ -139,6 +145,9 @@ public:
     std::array<int32_t, kEventListSize> ManualMarks{}; // mark k belongs to event k + 1
     std::array<int32_t, kEventListSize> EventKinds{};  // kind k belongs to event k + 1
     int32_t FibreEndCut = 0;
+    // Where the driver found the light to sink into the noise (0: not searched); the measurement
+    // keeps the events up to it.
+    int32_t FibreEndIndex = 0;
     AnalysisSettings Settings;
     // How the trace was acquired stretch by stretch (unknown for a trace from a file); the
     // measurement takes each event's pulse and full-scale level from it.

@@ -106,14 +106,20 @@ TEST(AutoTestRules, RangeIsTheShortestOneAndAHalfTimesTheFibre) {
         uint16_t maxRange;
         uint16_t range;
     };
-    // 1.5 x with 2 % for the trial's own error: 653 m needs 999.1 m, 654 m 1000.6 m. Range 0
-    // is never chosen.
-    const Case cases[] = {{0, 9, 1},     {300, 9, 1},   {653, 9, 1},    {654, 9, 2},
-                          {2000, 9, 3},  {2700, 9, 4},  {20000, 9, 6},  {22000, 9, 7},
-                          {80000, 9, 8}, {86000, 9, 9}, {400000, 9, 9}, {20000, 5, 5},
-                          {100, 0, 0}};
+    // The trace of range 1 spans 1045.6 m at 1550 nm: it holds 697 m one and a half times, not
+    // 698 m. Range 5's 16.73 km hold 10.7 km, range 7's 66.9 km hold 43 km. Range 0 is never
+    // chosen.
+    TestParameters.WavelengthCode = kWavelengthCode1550;
+    const Case cases[] = {
+        {0, 9, 1},     {300, 9, 1},   {697, 9, 1},    {698, 9, 2},   {2000, 9, 3},  {2800, 9, 4},
+        {10700, 9, 5}, {11200, 9, 6}, {22000, 9, 6},  {22400, 9, 7}, {43000, 9, 7}, {58000, 9, 8},
+        {89000, 9, 8}, {90000, 9, 9}, {400000, 9, 9}, {20000, 5, 5}, {100, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(CoveringRange(c.lengthM, c.maxRange), c.range) << c.lengthM;
+        if (c.range > 1 && c.range < c.maxRange) {
+            EXPECT_GE(TraceLengthM(c.range), 1.5 * c.lengthM);
+            EXPECT_LT(TraceLengthM(c.range - 1), 1.5 * c.lengthM);
+        }
     }
 }
 

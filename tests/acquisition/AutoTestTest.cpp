@@ -2,6 +2,7 @@
 
 #include "acquisition/AutoTestSettings.h"
 #include "acquisition/FibreEndScan.h"
+#include "acquisition/NearEndSplice.h"
 #include "analysis/AnalysisDriver.h"
 #include "analysis/EventTable.h"
 #include "settings/ParameterRules.h"
@@ -79,8 +80,7 @@ void ExpectFinishedOn(const dev::FibreLink& link, const AutoRun& run) {
     ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
     const double length = link.LengthM();
     const uint16_t range = TestParameters.RangeIndex;
-    const double rangeM = RangeLengthTables[kUnitKm][range] * 1000.0;
-    EXPECT_GE(rangeM, 1.5 * length) << "range " << range << " after " << run.path;
+    EXPECT_GE(TraceLengthM(range), 1.5 * length) << "range " << range << " after " << run.path;
     const PulseLimits limits = AutoPulseLimits(range);
     EXPECT_GE(TestParameters.PulseIndex, limits.min);
     EXPECT_LE(TestParameters.PulseIndex, limits.max);
@@ -322,6 +322,66 @@ TEST(AutoTest, ALaterWavelengthOnAFailingBoardReportsIt) {
     CurrentTrace = 1;
     TestParameters.WavelengthCode = ModuleWavelengths[1];
     EXPECT_FALSE(AutoTestLongRange(*h.engine));
+}
+
+// The range is the shortest whose trace holds the fibre one and a half times, and the pulse the
+// narrowest that leaves the backscatter before the end 10 dB over the final trace's floor: 10 km
+// takes range 5, 43 km range 7 with 3 us behind the 1000 ns near end, 58 km at 1310 nm range 8
+// with a wide pulse short of the widest.
+TEST(AutoTest, RangeAndPulseForTenFortyThreeAndFiftyEightKilometres) {
+    struct Case {
+        double lengthM;
+        uint16_t slot;
+        uint16_t range;
+        uint16_t widestPulse;
+    };
+    const Case cases[] = {{10000, 0, 5, 8}, {43000, 0, 7, 11}, {58000, 0, 8, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lengthM);
+        dev::FibreLink link;
+        link.Fibre(0.4 * c.lengthM).Connector(0.3, -50).Fibre(0.6 * c.lengthM).AngledEnd();
+        AcquisitionHarness h(link);
+        StartAutomatic(c.slot);
+        ASSERT_EQ(RunStages(*h.engine).code, kAutoStageEnd);
+        EXPECT_EQ(TestParameters.RangeIndex, c.range);
+        EXPECT_LE(TestParameters.PulseIndex, c.widestPulse);
+        const NoiseEstimate noise = EstimateNoiseFloorOf(TraceSamples[0], c.range, 0);
+        const int end = static_cast<int>(c.lengthM / MetresPerSample);
+        const int pulse = static_cast<int>(PulseMetres() / MetresPerSample);
+        EXPECT_GE(SlotWindowMean(TraceSamples[0], end - 2 * pulse - 60, 60) - noise.floor, 9500)
+            << "the end stands clear of the floor";
+        ExpectEndFound(AnalysedEventMetres(0), c.lengthM);
+    }
+}
+
+// A splitter sinks the backscatter by 6 to 12 dB, and the fibre behind it goes on a few dB over
+// the noise: the test's length search and the analysis both find the end behind it, never at
+// the splitter.
+TEST(AutoTest, ALinkWithASplitterEndsWhereTheFibreDoes) {
+    struct Case {
+        int ratio;
+        double splitterM;
+        double lengthM;
+        uint16_t slot;
+    };
+    const Case cases[] = {{4, 3000, 9000, 1}, {16, 6400, 9600, 0}, {8, 6500, 21500, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("1:" + std::to_string(c.ratio) + " at " + std::to_string(c.splitterM));
+        dev::FibreLink link;
+        link.Fibre(c.splitterM).Splitter(c.ratio, 0.5).Fibre(c.lengthM - c.splitterM).AngledEnd();
+        AcquisitionHarness h(link);
+        StartAutomatic(c.slot);
+        ASSERT_EQ(RunStages(*h.engine).code, kAutoStageEnd);
+        EXPECT_GE(TraceLengthM(TestParameters.RangeIndex), 1.5 * c.lengthM);
+        const std::vector<double> events = AnalysedEventMetres(0);
+        ExpectEndFound(events, c.lengthM);
+        const int splitter = static_cast<int>(
+            std::find_if(events.begin(), events.end(),
+                         [&](double m) { return std::abs(m - c.splitterM) < PulseMetres(); }) -
+            events.begin());
+        ASSERT_LT(splitter + 1, static_cast<int>(events.size())) << "the splitter is no end";
+        EXPECT_NEAR(EventTable.EventLoss[0][splitter], 10 * std::log10(c.ratio) + 0.5, 0.3);
+    }
 }
 
 } // namespace

@@ -22,11 +22,12 @@ double SpacingFor(int range) {
 }
 
 dev::SynthesizedTrace Synthesize(const dev::FibreLink& link, int range, int pulseNs,
-                                 int attenuation, uint32_t seed = 3) {
+                                 int attenuation, uint32_t seed = 3, double noise = 1.0) {
     dev::SynthesisRequest r = fixtures::RequestFor(link, 1550, pulseNs, SpacingFor(range));
     r.groupIndex = 1.468;
     r.attenuationStep = attenuation;
     r.seed = seed;
+    r.noiseRmsCounts = noise;
     return dev::SynthesizeTrace(r);
 }
 
@@ -154,6 +155,25 @@ TEST(MeasurementAccuracy, AClippedFresnelEndShowsAsABound) {
         EXPECT_EQ(EventTable.EventFlags[2][connector] & ReflectanceIsBound, 0);
         EXPECT_NEAR(EventTable.EventReflectance[2][connector], 55.0, 1.0);
     }
+}
+
+// Behind a 1:4 splitter the backscatter goes on only a few dB over the noise, below the level
+// the end search once took for dark: the fibre ends where that light sinks into the noise, and
+// the splitter is a loss, not the end.
+TEST(MeasurementAccuracy, TheEndLiesBeyondASplitterTheTraceRecoversFrom) {
+    constexpr int kRange = 5;
+    constexpr int kPulseIndex = 7; // 320 ns
+    dev::FibreLink link;
+    link.Fibre(5000).Splitter(4, 0.5).Fibre(4000).AngledEnd();
+    const dev::SynthesizedTrace t = Synthesize(link, kRange, 320, 4, 7, 2.0);
+    Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(320, 4, kFullScale));
+    ASSERT_GE(a.Count(), 2);
+    const double pulseM = 320 * kPulseMetresPerNs;
+    EXPECT_NEAR(a.Metres(a.Count() - 1), 9000, pulseM) << "the end";
+    const int splitter = a.Near(5000, pulseM);
+    ASSERT_GE(splitter, 0);
+    EXPECT_LT(splitter, a.Count() - 1) << "the splitter is no end";
+    EXPECT_NEAR(EventTable.EventLoss[2][splitter], 10 * std::log10(4.0) + 0.5, 0.3);
 }
 
 TEST(MeasurementAccuracy, EveryViewShowsBoundsAndUnmeasuredSlopesTheSameWay) {
