@@ -17,6 +17,9 @@ constexpr int kNoiseSpan = 300; // samples before an event its noise is measured
 // A peak within this of the full-scale level clipped on some of its shots at least.
 constexpr int kClipTolerance = 20;
 constexpr int kFlatTopSamples = 3;
+constexpr int kMinSlopeSamples = 10;
+constexpr double kSlopePrecision = 0.005; // dB/km
+constexpr double kLossOverNoise = 5.0;    // a loss five times the noise of its measurement
 
 constexpr std::array<float, 5> SplitterThresholdTable = {1.0F, 2.0F, 3.0F, 5.0F, 7.0F};
 
@@ -528,7 +531,26 @@ private:
         }
         const int from = p + std::max(ps_, PulsePoints() + kClearBlock);
         const int to = Pos(n + 1) - 1;
+        // Where the driver found the light to sink into the noise tells it best: a fibre that
+        // fills the trace to its end leaves no noise floor for the level test to go by.
+        if (a_.FibreEndIndex > 0) {
+            return from >= a_.FibreEndIndex;
+        }
         return from < to && EndAbove(from, to, litLevel_) - from < kMinClearFit;
+    }
+
+    // One standard deviation (dB) of the loss of event n, from the deviation scale of the trace
+    // before it (three mean absolute deviations) and the lengths of its two lines.
+    double LossNoise(int n, double deviationScale) const {
+        constexpr double kSigmaOfMeanDeviation = 1.2533; // sqrt(pi / 2), Gaussian noise
+        const auto& r = EventTable.EventFitRanges[slot_][n];
+        const double before =
+            std::fabs(static_cast<double>(r[FitBeforeEnd]) - r[FitBeforeStart]) + 1.0;
+        const double after =
+            std::fabs(static_cast<double>(r[FitAfterEnd]) - r[FitAfterStart]) + 1.0;
+        const double sigma = kSigmaOfMeanDeviation * deviationScale / 3.0;
+        // The level at the end of a fitted line is known to twice the spread over its root.
+        return sigma * std::sqrt(4.0 / before + 4.0 / after) * 0.001;
     }
 
     // Low-loss and near-start deletions; false when the event went.
@@ -541,20 +563,16 @@ private:
             noise = std::min(
                 {noise, a_.DeviationScale(p - 200, p - 100), a_.DeviationScale(p - 300, p - 200)});
         }
-        double threshold = s_.EventLossThreshold;
-        // The stricter factor after a reflection is for its disturbed tail, which can only be in
-        // the 300 samples the noise is measured over; a reflection farther back (tens of km on a
-        // long range) would double the threshold for nothing and drop a real splice.
+        // The loss must stand out of the noise of its own measurement: the levels of the two
+        // lines at the event, each known to the spread of the trace over the square root of its
+        // length. A noisy trace measured over long lines still shows a small step plainly (a
+        // 0.15 dB splice among 0.07 dB of noise per point), which a threshold grown with the noise
+        // of single points would drop. The disturbed tail of a reflection close before doubles
+        // the noise.
         const bool nearReflection = n > 0 && Reflective(n - 1) && p - Pos(n - 1) <= kNoiseSpan;
-        if (noise > 50) {
-            if (!nearReflection) {
-                if (noise > 100) {
-                    threshold *= noise * 0.01;
-                }
-            } else {
-                threshold *= noise * 0.02;
-            }
-        }
+        const double threshold =
+            std::max<double>(s_.EventLossThreshold,
+                             kLossOverNoise * LossNoise(n, noise) * (nearReflection ? 2.0 : 1.0));
         const bool reflective = Reflective(n);
         const bool tooSmall = std::fabs(loss) <= threshold && !reflective;
         const bool nearStart =
@@ -728,9 +746,10 @@ private:
             return 0;
         }
         const float att = std::fabs(before.slope * factor_);
+        const bool measured = SlopeMeasured(before);
         table.EventAvgLoss[slot_][n] = att;
         if (rows_) {
-            EventRowText::AppendAttenuation(row, att);
+            EventRowText::AppendAttenuation(row, att, measured);
         }
         double xb = 0.0;
         const bool prevClean = Clean(p, q, &xb) != 0;
@@ -781,7 +800,34 @@ private:
         }
         table.EventAvgLoss[slot_][n] = CorrectAttenuation(n, att);
         FinalCumulative(n, last);
+        if (!measured) {
+            // The cumulative loss keeps the section's estimate; what is shown is no number.
+            table.EventAvgLoss[slot_][n] = 0.0F;
+            table.EventFlags[slot_][n] |= AttenuationNotMeasured;
+        }
         return n + 1;
+    }
+
+    // Whether the line before an event gives the section's attenuation to within
+    // kSlopePrecision (one standard error, from the spread of the trace about it): a short or
+    // noisy stretch gives a number that may be twice the truth, and is shown as dashes instead.
+    bool SlopeMeasured(const Line& line) const {
+        const int first = std::min(line.start, line.end);
+        const int last = std::max(line.start, line.end);
+        const int count = last - first + 1;
+        if (count < kMinSlopeSamples) {
+            return false;
+        }
+        const double centre = (first + last) / 2.0;
+        double residuals = 0;
+        double spread = 0;
+        for (int x = first; x <= last; ++x) {
+            const double r = W(x) - (line.intercept + line.slope * x * spacing_);
+            residuals += r * r;
+            spread += (x - centre) * (x - centre);
+        }
+        const double sigma = std::sqrt(residuals / (count - 2));
+        return sigma / (std::sqrt(spread) * spacing_) <= kSlopePrecision;
     }
 
     void AssignTypes() {

@@ -33,7 +33,11 @@ void AppendNumberAndDistance(std::string& row, int index, double distanceKm) {
     row += text;
 }
 
-void AppendAttenuation(std::string& row, float attenuation) {
+void AppendAttenuation(std::string& row, float attenuation, bool measured) {
+    if (!measured) {
+        row += "------ ";
+        return;
+    }
     AppendFormatted(row, "%6.3f ", attenuation >= kLargestAttenuation ? 9.999 : attenuation);
 }
 

@@ -10,7 +10,8 @@
 namespace EventRowText {
 
 void AppendNumberAndDistance(std::string& row, int index, double distanceKm);
-void AppendAttenuation(std::string& row, float attenuation);
+// A section too short or noisy to measure (`measured` false) shows dashes.
+void AppendAttenuation(std::string& row, float attenuation, bool measured = true);
 void AppendLoss(std::string& row, float loss, bool isLastEvent, const AnalysisSettings& settings);
 // A clipped reflection (`bound`) shows the magnitude its return loss lies below: "<38.000".
 void AppendReflectance(std::string& row, float reflectance, bool reflective, bool bound,

@@ -18,12 +18,14 @@ constexpr int kClearOfFloor = 3000; // 3 dB: the backscatter stands out of the n
 constexpr double kMinLossDb = 0.1;
 constexpr double kNoiseShareOfLoss = 0.2; // the noise before an event below a fifth of its loss
 constexpr double kPeakOverNoise = 6.0;
-constexpr int kMinPeak = 100;                     // 0.1 dB
-constexpr double kLevelPrecision = 10;            // 0.01 dB: a level the trace gives well enough
-constexpr double kMeasurablePeak = 20;            // noise spreads: a peak high enough to measure
-constexpr int kMinMeasurablePeak = 50;            // 0.05 dB
-constexpr double kBoundSlack = 0.1;               // dB, the rounding of a shown bound
-constexpr double kNeedlessDashPrecision = 0.0025; // dB/km: a slope that should have been shown
+constexpr int kMinPeak = 100;          // 0.1 dB
+constexpr double kLevelPrecision = 10; // 0.01 dB: a level the trace gives well enough
+constexpr double kMeasurablePeak = 20; // noise spreads: a peak high enough to measure
+constexpr int kMinMeasurablePeak = 50; // 0.05 dB
+constexpr double kBoundSlack = 0.1;    // dB, the rounding of a shown bound
+// A slope that should have been shown: a long section that gives it to this (dB/km).
+constexpr double kNeedlessDashPrecision = 0.0025;
+constexpr double kNeedlessDashSamples = 500;
 
 const char* KindName(dev::EventKind k) {
     constexpr const char* kNames[] = {"front",    "connector", "splice", "bend",
@@ -280,7 +282,7 @@ void JudgeSlopes(Judge& j) {
                 n > 3 ? l.sigmaBefore * std::sqrt(12.0 / (n * n * n)) / j.c.spacing : 1e9;
             const Found& f = j.c.found[found];
             if ((f.flags & AttenuationNotMeasured) != 0) {
-                if (precision <= kNeedlessDashPrecision) {
+                if (precision <= kNeedlessDashPrecision && n >= kNeedlessDashSamples) {
                     ++j.totals.slopeChecked;
                     std::printf("  slope of the section ending at %.1f m shown as dashes though "
                                 "the trace gives it to +-%.4f dB/km NEEDLESS DASH\n",

@@ -1,10 +1,13 @@
 #include "acquisition/TestSteps.h"
+#include "analysis/AnalysisDriver.h"
+#include "analysis/EventTable.h"
 #include "platform/device/Fibre.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 #include "tests/acquisition/TraceChecks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -237,6 +240,42 @@ TEST(InterleavedTest, RealTimeStepsConvertEachCycleWithDivisorOne) {
     EXPECT_GT(TraceSamples[0][500], 10000);
     h.Board().SetLiveLight(true);
     EXPECT_EQ(InterleavedTestStep(*h.engine), kInterleavedLight);
+}
+
+// An averaged test at the default settings (8.4 km range, 160 ns, attenuation 3, five cycles)
+// leaves about 0.07 dB of noise on each point near 7.5 km: a 0.15 dB splice there stands
+// plain over the few hundred points around it and is found, where it is and as large as it is,
+// with the connector and the end.
+TEST(AveragedTest, ASmallSpliceOnANoisyStretchOfTheDefaultSettingsIsFound) {
+    dev::FibreLink link;
+    link.Fibre(3000).Connector(0.4, -50).Fibre(4500).Splice(0.15).Fibre(700).AngledEnd();
+    AcquisitionHarness h(link);
+    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.WavelengthMask = 0b01; // 1310 nm
+    RecordingHost host;
+    OtdrTestControl control(*h.engine, host);
+    control.ToggleOtdrTest();
+    ASSERT_EQ(TestRunning, 1);
+    uint16_t result = kStepContinue;
+    for (int steps = 0; result == kStepContinue && steps < 20; ++steps) {
+        result = AveragedTestStep(*h.engine);
+    }
+    ASSERT_EQ(result, kStepDone);
+    auto analyzer = std::make_unique<TraceAnalyzer>();
+    ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
+    const double spacing = MetresPerSample;
+    const double pulseM = 160 * 0.1499 / 1.468;
+    int splice = -1;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        if (std::fabs(EventTable.EventDistance[0][i] * 1000 - 7500) < 2 * pulseM) {
+            splice = i;
+        }
+    }
+    ASSERT_GE(splice, 0) << "the 0.15 dB splice";
+    EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000, 7500, 2 * spacing + 0.02 * pulseM);
+    EXPECT_NEAR(EventTable.EventLoss[0][splice], 0.15, 0.05);
+    ASSERT_EQ(splice + 2, EventTable.EventCount[0]) << "then only the end";
+    control.ToggleOtdrTest();
 }
 
 } // namespace
