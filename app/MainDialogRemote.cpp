@@ -6,7 +6,6 @@
 #include "remote/BinaryFrame.h"
 #include "remote/RemoteState.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -15,7 +14,6 @@ namespace {
 constexpr uint32_t kBinaryDialect = 2;
 constexpr const char* kPortValueName = "OTDRPort";
 constexpr size_t kPortValueBytes = 100;
-constexpr size_t kPortDigits = 10;
 // A modal box holds the remote messages; this timer looks again until it has closed.
 constexpr uint32_t kRemoteHoldMs = 40;
 
@@ -40,12 +38,9 @@ int ReadConfiguredPort(uint16_t* port) {
     *port = RemoteServer::kDefaultPort;
     std::string text;
     if (key.QueryString(kPortValueName, &text, kPortValueBytes) == ce::RegResult::Ok) {
-        text = text.substr(0, kPortDigits);
-        unsigned value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        (void)end;
-        if (ec == std::errc() && value >= 1 && value <= UINT16_MAX) {
-            *port = static_cast<uint16_t>(value);
+        const std::optional<int32_t> value = ParsePortText(text);
+        if (value && *value >= 1) {
+            *port = static_cast<uint16_t>(*value);
         }
     }
     return kStartedOrTried;
