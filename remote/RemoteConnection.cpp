@@ -51,7 +51,12 @@ void RemoteConnection::Drop() {
     wakeup_.Signal();
 }
 
+// The thread ends by itself once it has flushed (RequestStop): destroying it first would stop it,
+// and a thread stopped before it first ran skips its body, and with it the last packets.
 void RemoteConnection::Join() {
+    if (thread_) {
+        thread_->Join();
+    }
     thread_.reset();
 }
 
