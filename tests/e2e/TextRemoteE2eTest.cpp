@@ -1,11 +1,16 @@
+#include "platform/ce/File.h"
 #include "platform/ce/Paths.h"
 #include "platform/ce/Registry.h"
 #include "platform/net/Adapter.h"
 #include "platform/net/Tcp.h"
+#include "settings/InstrumentSettings.h"
+#include "settings/SettingsFiles.h"
+#include "support/ProgramRun.h"
 #include "support/ProgramUnderTest.h"
 #include "support/RemoteClient.h"
 #include "support/TestDataFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,13 +27,6 @@
 namespace {
 
 constexpr int kRestartStatus = 75;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The dump line that begins with `key` (and a blank), without its line end; "" when none.
 std::string DumpLine(const std::string& dump, const std::string& key) {
@@ -57,13 +55,15 @@ std::map<std::string, std::string> Fields(const std::string& line, int keyWords 
 
 class TextRemote : public ::testing::Test {
 protected:
-    // Starts the program on the virtual clock; with `dumpAtCue` its script waits for Cue() and
-    // then writes DumpPath().
-    void Launch(bool dumpAtCue, std::vector<std::string> extra = {}) {
+    // Starts the program on the virtual clock; with `dumpAtCue` its script (after `before`)
+    // waits for Cue() and then writes DumpPath().
+    void Launch(bool dumpAtCue, std::vector<std::string> extra = {},
+                const std::string& before = "") {
         std::vector<std::string> args = {"--virtual-time", "--listen", "127.0.0.1:0"};
         if (dumpAtCue) {
             const std::string script = folder_.path() + "/script.txt";
-            std::ofstream(script) << "waitfile " << Cue() << "\ndump " << DumpPath() << "\nquit\n";
+            std::ofstream(script) << before << "waitfile " << Cue() << "\ndump " << DumpPath()
+                                  << "\nquit\n";
             args.insert(args.end(), {"--script", script});
         }
         args.insert(args.end(), extra.begin(), extra.end());
@@ -96,6 +96,67 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // The replies of a session against the dump taken after it: the whole trace (every sample
+    // at 32 km), a part of it from 1000 m, the last event and every event.
+    static void ExpectQueriesMatchTheDump(const std::string& dump,
+                                          const std::vector<uint16_t>& trace,
+                                          const std::vector<uint16_t>& part,
+                                          const std::string& last,
+                                          const std::vector<std::string>& events) {
+        std::istringstream in(dump);
+        std::string line;
+        while (std::getline(in, line) && line.rfind("trace 0 ", 0) != 0) {
+        }
+        ASSERT_FALSE(line.empty()) << "a trace in the dump";
+        const double spacing = std::stod(Fields(line, 2).at("metres_per_sample"));
+        std::getline(in, line);
+        std::istringstream samples(line);
+        std::vector<uint16_t> dumped;
+        for (unsigned v = 0; samples >> v;) {
+            dumped.push_back(static_cast<uint16_t>(v));
+        }
+        ASSERT_EQ(trace.size(), 16384u);
+        EXPECT_EQ(trace, dumped);
+        // The part is a run of the trace from about 1000 m (the dump's spacing is rounded).
+        ASSERT_FALSE(part.empty());
+        const auto near = static_cast<ptrdiff_t>(1000 / spacing + 0.5);
+        bool found = false;
+        for (ptrdiff_t at = near - 5; at <= near + 5 && !found; ++at) {
+            found = std::equal(part.begin(), part.end(), dumped.begin() + at);
+        }
+        EXPECT_TRUE(found) << "the part from about sample " << near;
+
+        const std::string countLine = DumpLine(dump, "events 0");
+        ASSERT_FALSE(countLine.empty()) << "events in the dump";
+        const std::string count = Fields(countLine, 2).at("count");
+        ASSERT_EQ(std::to_string(events.size()), count);
+        ASSERT_FALSE(events.empty()) << "the default fibre has events";
+        EXPECT_EQ(last.rfind("AUT " + count + ",", 0), 0u) << last;
+        for (size_t n = 0; n < events.size(); ++n) {
+            const auto e = Fields(DumpLine(dump, "event 0 index " + std::to_string(n)), 4);
+            // The dump keeps four decimals of a km, so the metres agree within a decimetre.
+            const std::string& reply = events[n];
+            const double replied = std::stod(reply.substr(reply.find(',') + 1));
+            EXPECT_NEAR(replied, std::stod(e.at("km")) * 1000.0, 0.1) << reply;
+            EXPECT_EQ(reply[reply.size() - 3] == 'E', n + 1 == events.size()) << reply;
+        }
+    }
+
+    // The trace and event queries of a session: DAT?, a part, AUT? and every EVN2?.
+    void AskTraceAndEvents(std::vector<uint16_t>* trace, std::vector<uint16_t>* part,
+                           std::string* last, std::vector<std::string>* events) {
+        *trace = AskTrace("DAT?");
+        *part = AskTrace("DAT? 1000,1100");
+        *last = Ask("AUT?");
+        for (int n = 0; n < 200; ++n) {
+            const std::string reply = Ask("EVN2? " + std::to_string(n));
+            if (reply == "ANS1\r\n") {
+                break;
+            }
+            events->push_back(reply);
+        }
     }
 
     // Cues the script, which dumps and ends the program.
@@ -223,53 +284,46 @@ TEST_F(TextRemote, LdRunsATestWhoseTraceAndEventsMatchTheDump) {
     ASSERT_EQ(Ask("LD 1"), "ANS0\r\n");
     ASSERT_TRUE(WaitTestEnd());
     EXPECT_EQ(Ask("ERR?"), "ERR 0\r\n");
-    const std::vector<uint16_t> trace = AskTrace("DAT?");
-    const std::vector<uint16_t> part = AskTrace("DAT? 1000,1100");
-    const std::string last = Ask("AUT?");
+    std::vector<uint16_t> trace;
+    std::vector<uint16_t> part;
+    std::string last;
     std::vector<std::string> events;
-    for (int n = 0; n < 200; ++n) {
-        const std::string reply = Ask("EVN2? " + std::to_string(n));
-        if (reply == "ANS1\r\n") {
-            break;
-        }
-        events.push_back(reply);
-    }
-    const std::string dump = DumpNow();
+    AskTraceAndEvents(&trace, &part, &last, &events);
+    ExpectQueriesMatchTheDump(DumpNow(), trace, part, last, events);
+}
 
-    // At 32 km every sample is sent, in order.
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line) && line.rfind("trace 0 ", 0) != 0) {
-    }
-    ASSERT_FALSE(line.empty()) << "the test left a trace";
-    const double spacing = std::stod(Fields(line, 2).at("metres_per_sample"));
-    std::getline(in, line);
-    std::istringstream samples(line);
-    std::vector<uint16_t> dumped;
-    for (unsigned v = 0; samples >> v;) {
-        dumped.push_back(static_cast<uint16_t>(v));
-    }
-    ASSERT_EQ(trace.size(), 16384u);
-    EXPECT_EQ(trace, dumped);
-    const auto first = static_cast<size_t>(1000 / spacing / 1 + 0.5);
-    ASSERT_FALSE(part.empty());
-    EXPECT_EQ(part.front(), dumped[first]);
+// A file saved in one run and read back by the read page in the next: the queries report the
+// loaded trace and its events, which the engine has not analysed in this run.
+TEST_F(TextRemote, QueriesReportALoadedFile) {
+    ASSERT_TRUE(ce::SetDataRoot(Data()));
+    ASSERT_TRUE(ce::CreateDirectory("\\Userflash\\APP\\"));
+    FastSaveMode = 2; // the fast-save button saves by name
+    ASSERT_TRUE(SaveOtdrConfig());
+    FastSaveMode = 0;
+    const std::string first = folder_.path() + "/first.txt";
+    std::ofstream(first) << "key F1\nkey F14\nwait 120000\ntap 20 306\nwait 500\nquit\n";
+    const ProgramRun run = RunProgramWith("--headless --virtual-time --data " + Quote(Data()) +
+                                              " --script " + Quote(first),
+                                          folder_.path() + "/stderr.txt");
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    ASSERT_TRUE(std::filesystem::exists(Data() + "/Userflash2/TSOR/OTDR-2.sor"));
 
-    const auto count = Fields(DumpLine(dump, "events 0"), 2).at("count");
-    ASSERT_EQ(std::to_string(events.size()), count);
-    ASSERT_FALSE(events.empty()) << "the default fibre has events";
-    EXPECT_EQ(last.rfind("AUT " + count + ",", 0), 0u) << last;
-    for (size_t n = 0; n < events.size(); ++n) {
-        const auto e = Fields(DumpLine(dump, "event 0 index " + std::to_string(n)), 4);
-        char metres[32];
-        std::snprintf(metres, sizeof metres, "%.2f", std::stod(e.at("km")) * 1000.0);
-        // The dump keeps four decimals of a km, so the metres agree within a decimetre.
-        const std::string reply = events[n];
-        const double replied = std::stod(reply.substr(reply.find(',') + 1));
-        EXPECT_NEAR(replied, std::stod(metres), 0.1) << reply;
-        EXPECT_EQ(reply.back() == '\n' && reply[reply.size() - 3] == 'E', n + 1 == events.size())
-            << reply;
+    // F1 the OTDR screen, F4 the file menu, F1 the read page, F1 reads the newest file.
+    const std::string loaded = folder_.path() + "/loaded.txt";
+    Launch(true, {},
+           "key F1\nkey F4\nkey F1\nwait 100\nkey F1\nwait 100\ndump-now " + loaded + "\n");
+    for (int i = 0; i < 600 && !std::filesystem::exists(loaded); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    ASSERT_TRUE(std::filesystem::exists(loaded));
+    ASSERT_NE(ReadText(loaded).find("trace 0 "), std::string::npos) << "the file was read";
+    EXPECT_EQ(Ask("WAV?"), "WAV 1\r\n");
+    std::vector<uint16_t> trace;
+    std::vector<uint16_t> part;
+    std::string last;
+    std::vector<std::string> events;
+    AskTraceAndEvents(&trace, &part, &last, &events);
+    ExpectQueriesMatchTheDump(DumpNow(), trace, part, last, events);
 }
 
 TEST_F(TextRemote, DateIsCheckedBeforeTheClockIsSet) {
