@@ -32,12 +32,14 @@ protected:
     }
     void TearDown() override { ce::SetVolumePresent(ce::Volume::UsbDisk, false); }
 
-    // A file whose last write lies `seconds` after a fixed instant.
+    // A file whose last write lies `seconds` after a fixed instant (a whole second, taken once,
+    // so two files given the same second share it however long the writes take).
     static void Write(const std::string& path, int seconds, size_t bytes = 10) {
+        static const auto base = std::chrono::floor<std::chrono::seconds>(
+            std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         ASSERT_TRUE(ce::WriteFileAtomic(path, std::vector<uint8_t>(bytes, 7))) << path;
         std::string host;
         ASSERT_TRUE(ce::MapPath(path, &host));
-        const auto base = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
         std::filesystem::last_write_time(host, base + std::chrono::seconds(seconds));
     }
 
