@@ -9,6 +9,7 @@
 #include "support/TestDataFolder.h"
 #include "support/UiHarness.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -251,9 +252,12 @@ TEST(ScriptRun, WaitFileRunsTheInstrumentUntilTheCue) {
     });
     const uint32_t before = ce::GetTickCount();
     EXPECT_EQ(RunScript(p.commands, h.Driver(), ScriptTarget{}), "");
+    const bool returnedAfterCue = std::filesystem::exists(cue);
     client.join();
+    EXPECT_TRUE(returnedAfterCue);
+    // The clock moved while the script waited, but never jumped ahead by a virtual day.
     const uint32_t elapsed = ce::GetTickCount() - before;
-    EXPECT_GE(elapsed, 250u);
+    EXPECT_GT(elapsed, 0u);
     EXPECT_LT(elapsed, 60000u);
 }
 
