@@ -105,9 +105,6 @@ void OtdrTestControl::Stop() {
         host_.EventMapExists() || host_.RemoteStopKind() == kStopWithResult) {
         host_.ShowEventAnalysis(1);
     }
-    if (host_.EventMapExists() && host_.EventMapVisible()) {
-        host_.FinishEventMapSlot();
-    }
     if (host_.RemoteServerRunning() && host_.RemoteReplyPending() == 1 &&
         host_.RemoteStopKind() == kStopWithResult && host_.RemoteSendHold() == 0) {
         host_.SendTraceResult(kRemoteFinalResult);

@@ -92,10 +92,6 @@ public:
     // other five fields 0), the page's current slot and view state reset, the page and the
     // preview area invalidated.
     virtual void PrepareEventMap(std::span<const uint16_t> wavelengthCodes) = 0;
-    // A stop with the event-map page visible: for its current slot s, the summary measured 1,
-    // length and link loss from the slot's last event, event count, spare 0;
-    // `EventMapPage::RefreshVerdicts` for s; the page and the preview area invalidated.
-    virtual void FinishEventMapSlot() = 0;
 
     // ---- Members and timers of the main window ----
     // `MainDialog::TestStartTick` and `MainDialog::LastFrameTick`.

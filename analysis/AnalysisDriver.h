@@ -58,9 +58,15 @@ int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
 void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int rangeIndex,
                      float endLossThreshold, int pulseNs, double spacing);
 
-// How the shown trace was acquired: the acquisition's record of the slot, unknown for a trace
-// read from a file.
+// How a slot's trace was acquired: the acquisition's record of the slot, unknown for a trace
+// read from a file; the shown trace's is that of `CurrentTrace`.
+TraceMakeup SlotTraceMakeup(int slot, uint16_t dataSource);
 TraceMakeup CurrentTraceMakeup(uint16_t dataSource);
+
+// The request for one slot's trace measured at `wavelengthCode` with `spacing`, with the range,
+// pulse, loss factor and thresholds of the test parameters and the slot's own makeup.
+AnalysisRequest SlotAnalysisRequest(int slot, uint16_t wavelengthCode, double spacing,
+                                    uint16_t dataSource);
 
 // The request for the shown trace from the instrument's globals (CurrentTrace, the test
 // parameters, LossFactorTable, the point spacing) and the file-loading state the caller holds.

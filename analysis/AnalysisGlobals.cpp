@@ -18,29 +18,40 @@ AnalysisSettings ReadAnalysisSettings() {
     return s;
 }
 
-TraceMakeup CurrentTraceMakeup(uint16_t dataSource) {
-    if (dataSource == kDataSourceFile || !IsTraceSlot(CurrentTrace)) {
+TraceMakeup SlotTraceMakeup(int slot, uint16_t dataSource) {
+    if (dataSource == kDataSourceFile || !IsTraceSlot(slot)) {
         return {};
     }
-    return TraceMakeups[CurrentTrace];
+    return TraceMakeups[slot];
+}
+
+TraceMakeup CurrentTraceMakeup(uint16_t dataSource) {
+    return SlotTraceMakeup(CurrentTrace, dataSource);
+}
+
+AnalysisRequest SlotAnalysisRequest(int slot, uint16_t wavelengthCode, double spacing,
+                                    uint16_t dataSource) {
+    AnalysisRequest r;
+    r.Slot = slot;
+    r.Samples = IsTraceSlot(slot) ? &TraceSamples[slot] : nullptr;
+    r.Spacing = spacing;
+    r.WavelengthCode = wavelengthCode;
+    r.RangeIndex = TestParameters.RangeIndex;
+    r.PulseIndex = TestParameters.PulseIndex;
+    const bool knownCode = wavelengthCode < kWavelengthCodeCount;
+    const bool knownPulse = TestParameters.PulseIndex < kPulseIndexCount;
+    r.PulseNs = knownPulse ? PulseWidthNs[TestParameters.PulseIndex] : 0;
+    r.LossFactor =
+        knownCode && knownPulse ? LossFactorTable[wavelengthCode][TestParameters.PulseIndex] : 1.0;
+    r.Settings = ReadAnalysisSettings();
+    r.Makeup = SlotTraceMakeup(slot, dataSource);
+    return r;
 }
 
 AnalysisRequest CurrentAnalysisRequest(uint16_t dataSource, int32_t loadedFileIsStandard,
                                        uint32_t fileSpacing) {
-    AnalysisRequest r;
-    r.Slot = CurrentTrace;
-    r.Samples = IsTraceSlot(CurrentTrace) ? &TraceSamples[CurrentTrace] : nullptr;
-    r.Spacing = AnalysisSpacing(dataSource, loadedFileIsStandard, fileSpacing, PointSpacing());
-    r.WavelengthCode = TestParameters.WavelengthCode;
-    r.RangeIndex = TestParameters.RangeIndex;
-    r.PulseIndex = TestParameters.PulseIndex;
-    const bool knownCode = TestParameters.WavelengthCode < kWavelengthCodeCount;
-    const bool knownPulse = TestParameters.PulseIndex < kPulseIndexCount;
-    r.PulseNs = knownPulse ? PulseWidthNs[TestParameters.PulseIndex] : 0;
-    r.LossFactor = knownCode && knownPulse
-                       ? LossFactorTable[TestParameters.WavelengthCode][TestParameters.PulseIndex]
-                       : 1.0;
-    r.Settings = ReadAnalysisSettings();
-    r.Makeup = CurrentTraceMakeup(dataSource);
-    return r;
+    return SlotAnalysisRequest(
+        CurrentTrace, TestParameters.WavelengthCode,
+        AnalysisSpacing(dataSource, loadedFileIsStandard, fileSpacing, PointSpacing()),
+        dataSource);
 }

@@ -4,6 +4,7 @@
 #include "files/FileArtwork.h"
 #include "platform/gfx/Resources.h"
 #include "settings/SettingsArtwork.h"
+#include "views/EventMapArtwork.h"
 #include "views/ViewArtwork.h"
 
 void RegisterInstrumentArtwork() {
@@ -11,5 +12,6 @@ void RegisterInstrumentArtwork() {
     RegisterViewArtwork();
     RegisterSettingsArtwork();
     RegisterFileArtwork();
+    RegisterEventMapArtwork();
     gfx::Resources::Instance().LoadFromAssets();
 }

@@ -43,6 +43,7 @@ class TestInfoBar;
 class EventListPage;
 class EventEditDialog;
 class EventMapPage;
+enum class MapArrow : int;
 class PassThresholdDialog;
 class TestSettingsDialog;
 class FileBrowseDialog;
@@ -329,6 +330,8 @@ public:
     void AddEvent();
     void ChangeEvent();
     void DeleteEvent();
+    // Metres per sample of the shown trace: a loaded standard file's own, else the settings'.
+    double ShownTraceSpacing() const;
     void StartSystemUpgrade();
     // Enter on the test settings: 0 gives the focused row's items the focus.
     void NavigateSettingsDialog(int state);
@@ -383,7 +386,8 @@ public:
     void ToggleEventMapView();
     void TogglePassThreshold();
     // OK of the pass-threshold panel (its button or the OK key): the working values become
-    // the thresholds, "otdr.cfg" is written and the panel hidden.
+    // the thresholds, "otdr.cfg" is written, the panel hidden and the event map judges every
+    // slot again.
     void ConfirmPassThresholds();
     void OpenEventMapFilePage();
     void ShowPreviousFormPage();
@@ -456,6 +460,7 @@ private:
     void OnOkKey();
     void OnBackKey();
     void OnUpDownKey(int direction);
+    bool EventMapArrow(MapArrow arrow);
     void StepSelectedEvent(int direction);
     void OnLeftRightKey(int direction);
     void OnMarkerKey();

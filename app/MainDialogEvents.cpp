@@ -41,7 +41,7 @@ void MainDialog::ChangeEvent() {
 }
 
 void MainDialog::OpenEventEditor(int mode, int row) {
-    EventEditDialog* editor = EnsurePage(EventEdit, this, EventEditDialog::kPageRect);
+    EventEditDialog* editor = EnsurePage(EventEdit, this, EventEditDialog::kPageRect, viewHost_);
     if (editor == nullptr) {
         return;
     }
@@ -79,14 +79,18 @@ void MainDialog::CommitEventEdit() {
     RemeasureEvents();
 }
 
+double MainDialog::ShownTraceSpacing() const {
+    const uint32_t fileSpacing = IsTraceSlot(CurrentTrace) ? LoadedRecord.spacing[CurrentTrace] : 0;
+    return AnalysisSpacing(DataSource, LoadedFileIsStandard, fileSpacing, PointSpacing());
+}
+
 void MainDialog::RemeasureEvents() {
     const int slot = CurrentTrace;
     if (!Analyzer || !IsTraceSlot(slot)) {
         return;
     }
     const TestParameterSet& p = TestParameters;
-    const double spacing = AnalysisSpacing(DataSource, LoadedFileIsStandard,
-                                           LoadedRecord.spacing[slot], PointSpacing());
+    const double spacing = ShownTraceSpacing();
     MetresPerSample = spacing;
     // The slot keeps the wavelength its events were measured at, whatever is selected now.
     const int16_t analysed = EventTable.AnalysedWavelengthCode[slot];

@@ -139,6 +139,10 @@ void MainDialog::OnOkKey() {
         ConfirmPassThresholds();
         return;
     }
+    if (ScreenCode == kScreenEventMap && PageVisible(EventMap.get())) {
+        EventMap->NextSlot();
+        return;
+    }
     if (EventEdit) {
         ConfirmPage();
         return;
@@ -226,7 +230,19 @@ void MainDialog::ReturnToOtdrScreen() {
 
 // ---- Up, down, left, right and the marker ----
 
+// The event map's arrows step its events or zoom its trace view.
+bool MainDialog::EventMapArrow(MapArrow arrow) {
+    if (ScreenCode != kScreenEventMap || !PageVisible(EventMap.get())) {
+        return false;
+    }
+    EventMap->ArrowKey(arrow);
+    return true;
+}
+
 void MainDialog::OnUpDownKey(int direction) {
+    if (EventMapArrow(direction < 0 ? MapArrow::Up : MapArrow::Down)) {
+        return;
+    }
     if (PageVisible(TraceGraph.get())) {
         if (EventList) {
             StepSelectedEvent(direction);
@@ -254,13 +270,16 @@ void MainDialog::StepSelectedEvent(int direction) {
         return;
     }
     const int row = std::clamp(EventList->SelectedRow + direction, 0, count - 1);
-    EventList->SelectedRow = row;
+    EventList->SelectRow(row);
     PlaceCursor(0, EventTable.EventPosition[CurrentTrace][row]);
     TraceGraph->Invalidate(false);
     EventList->Invalidate(false);
 }
 
 void MainDialog::OnLeftRightKey(int direction) {
+    if (EventMapArrow(direction < 0 ? MapArrow::Left : MapArrow::Right)) {
+        return;
+    }
     if (PageVisible(TraceGraph.get())) {
         if (TraceGraph->ZoomButtonFlag != 0) {
             direction < 0 ? TraceGraph->ZoomOutHorizontalCommand()
@@ -290,6 +309,8 @@ void MainDialog::OnLeftRightKey(int direction) {
 void MainDialog::OnMarkerKey() {
     if (PageVisible(TraceGraph.get())) {
         TraceGraph->SwitchActiveCursor();
+    } else if (PageVisible(EventMap.get())) {
+        EventMap->SwitchActiveCursor();
     }
 }
 

@@ -169,9 +169,8 @@ void MainDialog::EnterEventMapMode() {
 void MainDialog::ShowEventMapPage() {
     if (EventMap) {
         EventMap->ShowFirstSlotIcons();
-        EventMap->TouchZone = EventMapPage::kZoneIcons;
     }
-    EventMapPage* page = EnsurePage(EventMap, this);
+    EventMapPage* page = EnsurePage(EventMap, this, kFullPageRect, viewHost_);
     ShowPage(StaticControl(kIdMapViewBitmap),
              page != nullptr && page->MapMode == EventMapPage::kTraceView);
 }

@@ -16,6 +16,7 @@
 #include "settings/HelpDialog.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/PassThresholdDialog.h"
+#include "settings/SettingsFiles.h"
 #include "settings/SystemSettingsDialog.h"
 #include "settings/TestParameters.h"
 #include "settings/TestSettingsDialog.h"
@@ -158,6 +159,8 @@ void MainDialog::GoBackInEventMapMode(uint32_t code) {
             DestroyPage(EventMap);
             ShowModeCaption(0);
             RestoreSavedTestSetup();
+            // The event map's test start wrote its borrowed setup to the file.
+            SaveOtdrConfig();
             EventTable.EventCount.fill(0);
             for (TraceSlot& slot : TraceSamples) {
                 slot.fill(0);

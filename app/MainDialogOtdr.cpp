@@ -1,5 +1,4 @@
 #include "analysis/EventTable.h"
-#include "app/EventMapSummary.h"
 #include "app/Globals.h"
 #include "app/LanguageResource.h"
 #include "app/MainDialog.h"
@@ -279,9 +278,8 @@ void MainDialog::ShowEventAnalysis(int mode) {
         AnalyseCurrentTrace();
     }
     if (!PageVisible(TraceGraph.get())) {
-        if (EventMap && IsTraceSlot(CurrentTrace)) {
-            SummariseEventMapSlot(EventMap->Slots[CurrentTrace], CurrentTrace);
-            EventMap->Invalidate(false);
+        if (EventMap) {
+            EventMap->RefreshVerdicts(CurrentTrace);
         }
         return;
     }
@@ -306,7 +304,7 @@ void MainDialog::ShowEventAnalysis(int mode) {
 
 void MainDialog::ShowEventListPanel() {
     if (!EventList) {
-        auto page = std::make_unique<EventListPage>(this);
+        auto page = std::make_unique<EventListPage>(this, viewHost_);
         if (!page->Create(this)) {
             return;
         }

@@ -173,6 +173,9 @@ void MainDialog::ConfirmPassThresholds() {
     TestParameters.BendLossThreshold = PassThreshold->BendLoss;
     SaveOtdrConfig();
     PassThreshold->ShowWindow(ui::SW_HIDE);
+    if (EventMap) {
+        EventMap->RefreshAllVerdicts();
+    }
 }
 
 void MainDialog::OpenEventMapFilePage() {

@@ -7,6 +7,7 @@
 #include "remote/RemoteState.h"
 #include "settings/PassThresholdDialog.h"
 #include "settings/TestParameters.h"
+#include "views/EventMapPage.h"
 #include "views/TraceGraphPane.h"
 
 // The control is made on first use: it holds the acquisition object, which the start-up makes
@@ -36,7 +37,13 @@ void MainDialog::ToggleTestFromPanel() {
         PassThreshold->ShowWindow(ui::SW_HIDE);
     }
     ShowModeCaption(1);
+    const bool stopping = TestIsRunning();
     ToggleOtdrTest();
+    // A real-time or averaged trace stopped by hand is a result; an automatic test stopped
+    // before its end has none.
+    if (stopping && !TestIsRunning() && EventMap && TestParameters.MeasureMode != kModeAutomatic) {
+        EventMap->FinishTestSlot(CurrentTrace);
+    }
 }
 
 bool MainDialog::TestIsRunning() {

@@ -1,7 +1,6 @@
 #include "app/MainDialogTestHost.h"
 
 #include "acquisition/TestCaptions.h"
-#include "app/EventMapSummary.h"
 #include "app/Globals.h"
 #include "app/MainDialog.h"
 #include "app/PageOps.h"
@@ -148,31 +147,9 @@ bool MainDialogTestHost::EventMapVisible() const {
 }
 
 void MainDialogTestHost::PrepareEventMap(std::span<const uint16_t> wavelengthCodes) {
-    EventMapPage* page = main_.EventMap.get();
-    if (page == nullptr) {
-        return;
+    if (main_.EventMap) {
+        main_.EventMap->PrepareForTest(wavelengthCodes);
     }
-    for (size_t slot = 0; slot < page->Slots.size(); ++slot) {
-        EventMapSlot summary; // a slot past the measured wavelengths stays empty
-        if (slot < wavelengthCodes.size()) {
-            summary.WavelengthCode = wavelengthCodes[slot];
-        }
-        page->Slots[slot] = summary;
-    }
-    page->ShowFirstSlotIcons();
-    InvalidateEventMap();
-}
-
-void MainDialogTestHost::FinishEventMapSlot() {
-    EventMapPage* page = main_.EventMap.get();
-    if (page == nullptr || !IsTraceSlot(page->CurrentSlot)) {
-        return;
-    }
-    const int slot = page->CurrentSlot;
-    EventMapSlot& summary = page->Slots[slot];
-    summary.Measured = 1;
-    SummariseEventMapSlot(summary, slot);
-    page->RefreshVerdicts(slot);
     InvalidateEventMap();
 }
 

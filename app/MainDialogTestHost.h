@@ -41,7 +41,6 @@ public:
     bool EventMapExists() const override;
     bool EventMapVisible() const override;
     void PrepareEventMap(std::span<const uint16_t> wavelengthCodes) override;
-    void FinishEventMapSlot() override;
 
     void SetTestStartTicks(uint32_t tick) override;
     void SetAutoStage(uint16_t stage) override;

@@ -90,6 +90,7 @@ private:
     void Report(const Failure& failure);
     void SelectTrace(int trace);
     void RefreshViews();
+    void FinishEventMapTrace();
     void StopTest();
     // After every step that goes on: the frame of this step is on screen at the next idle.
     void ShowStepResult();
@@ -128,9 +129,16 @@ void TestTicks::Fail(const Failure& failure) {
     Report(failure);
 }
 
-// The title bar's bar: the automatic test's progress, or how far the averaging of the whole
-// test has come.
+// The test's progress where it shows: the pages that show it in place of their results, and
+// the title bar's bar (the automatic test's progress, or how far the averaging of the whole
+// test has come).
 void TestTicks::ShowProgress() {
+    if (d_.EventMap) {
+        d_.EventMap->Invalidate(false);
+    }
+    if (d_.EventList && d_.EventList->ParameterTextsShown == 0) {
+        d_.EventList->Invalidate(false);
+    }
     if (!TestRunsToAnEnd()) {
         return;
     }
@@ -153,10 +161,18 @@ void TestTicks::ShowStepResult() {
     ShowProgress();
 }
 
+// The wavelength of `CurrentTrace` has been measured and analysed: its slot of the event map
+// takes the results and is judged, whichever slot the map shows.
+void TestTicks::FinishEventMapTrace() {
+    if (d_.EventMap) {
+        d_.EventMap->FinishTestSlot(CurrentTrace);
+    }
+}
+
 void TestTicks::RefreshViews() {
-    if (d_.EventMap && IsTraceSlot(CurrentTrace)) {
-        d_.EventMap->RefreshVerdicts(CurrentTrace);
+    if (d_.EventMap) {
         d_.EventMap->Invalidate(false);
+        d_.InvalidateRect(&d_.PreviewRect, false);
     }
     if (PageVisible(d_.TraceGraph.get())) {
         d_.TraceGraph->Invalidate(false);
@@ -177,7 +193,7 @@ void TestTicks::SelectTrace(int trace) {
     MultimodeReceiver = IsMultimodeWavelengthCode(TestParameters.WavelengthCode) ? 1 : 0;
     MetresPerSample = PointSpacing();
     if (d_.EventMap) {
-        d_.EventMap->CurrentSlot = trace;
+        d_.EventMap->FollowTestSlot(trace);
     }
 }
 
@@ -185,6 +201,7 @@ void TestTicks::FinishTest(bool automatic) {
     d_.TestDiagnosis = CheckTraceSaturation();
     d_.AnalyseCurrentTrace();
     d_.AnalysisValid = 1;
+    FinishEventMapTrace();
     // The stop clears the running state, resets the button and the board's front end, shows
     // the events and sends a waiting remote client the result.
     StopTest();
@@ -228,6 +245,7 @@ void TestTicks::StepAutomatic() {
     }
     d_.AnalyseCurrentTrace();
     d_.AnalysisValid = 1;
+    FinishEventMapTrace();
     TestProgress = LaterWavelengthProgress(CurrentTrace, TestParameters.TraceCount);
     RefreshViews();
     ShowProgress();
@@ -285,6 +303,7 @@ void TestTicks::StepAveraged() {
         }
         if (d_.EventList || d_.EventMap || TestParameters.ShowEventsAfterTest == 1) {
             d_.AnalyseCurrentTrace();
+            FinishEventMapTrace();
         }
         SelectTrace(next);
         if (engine.RunTestAcquisition(0) != 1) {
@@ -337,6 +356,7 @@ void TestTicks::OnAutoStageTick() {
     case kAutoStageEnd:
         d_.AnalyseCurrentTrace();
         d_.AnalysisValid = 1;
+        FinishEventMapTrace();
         TestProgress = AutoFinishedProgress(TestParameters.TraceCount);
         RefreshViews();
         ShowProgress();
@@ -376,6 +396,7 @@ void TestTicks::OnFibreCheckTick() {
     if (d_.AutoPrepPhase == 0) {
         const uint32_t level = engine.RunSingleTest();
         TestProgress = 10;
+        ShowProgress();
         if (level == kDarkCircuitryFailed) {
             Fail(kStartFailed);
         } else if (level < kBoardErrorFrom) {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "views/EventViewHost.h"
 #include "views/TraceViewHost.h"
 
 class MainDialog;
 
-// The main window as the trace pages see it. A separate object rather than a base of
-// MainDialog: the pages' names for what they ask (`InfoBar()`, `TestDiagnosis()`) are the
-// main window's member names.
-class MainDialogViewHost : public TraceViewHost {
+// The main window as the trace pages and the event pages see it. A separate object rather than
+// a base of MainDialog: the pages' names for what they ask (`InfoBar()`, `TestDiagnosis()`) are
+// the main window's member names.
+class MainDialogViewHost : public TraceViewHost, public EventViewHost {
 public:
     explicit MainDialogViewHost(MainDialog& main) : main_(main) {}
 
@@ -21,6 +22,18 @@ public:
     const LoadedTraceRecord& LoadedTraces() const override;
     uint16_t TestDiagnosis() const override;
     std::string TraceFileName(int slot) const override;
+
+    int AskMessage(uint32_t messageId) override;
+    void ConfirmPage() override;
+    void GoBack() override;
+    bool TestBusy() const override;
+    TraceDisplayModel* TraceGraphModel() override;
+    void PlaceTraceCursor(int cursor, int sample) override;
+    double ShownTraceSpacing() const override;
+    TraceAnalyzer* AnalysisEngine() override;
+    const LoadedTraceRecord& LoadedFile() const override;
+    bool LoadedSpacingCounts() const override;
+    void RefreshTracePreview() override;
 
 private:
     MainDialog& main_;

@@ -18,6 +18,24 @@ uint16_t ClampSample(int sample) {
 
 } // namespace
 
+const char* ViewFaultText(ViewFault fault, const char* columnText, bool zoomOut) {
+    switch (fault) {
+    case ViewFault::None:
+        return nullptr;
+    case ViewFault::ZoomBelowTwo:
+        return "xz<1 error";
+    case ViewFault::CursorBeyondTraceA:
+        return "error 1";
+    case ViewFault::CursorBeyondTraceB:
+        return zoomOut ? "error 23" : "error 22";
+    case ViewFault::WindowStartNegative:
+        return "X_Start can not < 0";
+    case ViewFault::ColumnOutsidePlot:
+        return columnText;
+    }
+    return nullptr;
+}
+
 void TraceDisplayModel::Reset() {
     Cursors = TraceCursorState{};
     ActiveCursor = 0;

@@ -34,6 +34,10 @@ enum class ViewFault {
     ColumnOutsidePlot,   // the active cursor is not on the plot
 };
 
+// The text a page shows for a fault, or null for none: `columnText` for a cursor off the plot
+// (each vertical zoom has its own), and the zoom-out twin of the cursor-B text.
+const char* ViewFaultText(ViewFault fault, const char* columnText, bool zoomOut);
+
 class TraceDisplayModel {
 public:
     // Cursor samples and columns, window start and horizontal zoom; MainDialog::PlaceCursor

@@ -74,30 +74,19 @@ bool TraceGraphPane::DestroyWindow() {
 }
 
 void TraceGraphPane::ShowFault(ViewFault fault, const char* columnText, bool zoomOut) {
-    const char* text = nullptr;
-    switch (fault) {
-    case ViewFault::None:
+    const char* text = ViewFaultText(fault, columnText, zoomOut);
+    if (text == nullptr) {
         Repaint();
         return;
-    case ViewFault::ZoomBelowTwo:
-        text = "xz<1 error";
-        break;
-    case ViewFault::CursorBeyondTraceA:
-        text = "error 1";
-        break;
-    case ViewFault::CursorBeyondTraceB:
-        text = zoomOut ? "error 23" : "error 22";
-        break;
-    case ViewFault::WindowStartNegative:
-        text = "X_Start can not < 0";
-        break;
-    case ViewFault::ColumnOutsidePlot:
-        text = columnText;
-        break;
     }
     // The state computed before the check stays; the pane is not repainted. These are the
     // plain platform box, not the instrument's numbered messages.
     SystemMessageBox(this, text, kMessageBoxOk);
+}
+
+void TraceGraphPane::Repaint() {
+    Invalidate(false);
+    host_.ShowNewCursorPosition(static_cast<uint16_t>(Model.ActiveSample()));
 }
 
 void TraceGraphPane::ZoomInHorizontal() {
@@ -188,7 +177,6 @@ void TraceGraphPane::OnLButtonDown(ui::UINT flags, ui::Point point) {
     if (const auto column = TapColumn(point.x, point.y, r.plot.left, r.plot.top, r.plot.bottom)) {
         Model.PlaceActiveAtColumn(*column, LockAB());
         Repaint();
-        host_.ShowNewCursorPosition(static_cast<uint16_t>(Model.ActiveSample()));
     }
     Dialog::OnLButtonDown(flags, point);
 }

@@ -71,7 +71,9 @@ protected:
 
 private:
     void ShowFault(ViewFault fault, const char* columnText, bool zoomOut);
-    void Repaint() { Invalidate(false); }
+    // Repaints the pane and shows an open event dialog the active cursor's new sample: keys,
+    // taps and zooms all move the cursors through here.
+    void Repaint();
     void RegisterDump();
 
     TraceViewHost& host_;

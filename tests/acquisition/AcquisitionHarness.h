@@ -159,7 +159,6 @@ public:
     void PrepareEventMap(std::span<const uint16_t> codes) override {
         eventMapCodes.assign(codes.begin(), codes.end());
     }
-    void FinishEventMapSlot() override {}
     void SetTestStartTicks(uint32_t) override {}
     void SetAutoStage(uint16_t stage) override { autoStage = stage; }
     void SetAutoPrepPhase(int32_t phase) override { autoPrep = phase; }

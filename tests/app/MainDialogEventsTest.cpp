@@ -194,3 +194,39 @@ TEST_F(MainDialogEvents, EventMapSummaryOfAnEmptyTraceIsZeros) {
     EXPECT_EQ(slot.LinkLossDb, 0.0f);
     EXPECT_EQ(dialog_->ScreenCode, kScreenEventMap);
 }
+
+// A row tap puts the active cursor on its event; change and delete then act on that row, the
+// one shown highlighted.
+TEST_F(MainDialogEvents, RowTapsMoveTheCursorAndEditsActOnTheHighlightedEvent) {
+    StartOnEventAnalysis();
+    const std::vector<int> before = ShownPositions();
+    ASSERT_GE(before.size(), 2u);
+    SkinListCtrl& list = dialog_->EventList->List();
+    ui::Rect row;
+    ASSERT_TRUE(list.GetItemRect(1, &row));
+    const ui::Rect place = list.GetRectInParent();
+    ui_->Tap(place.left + 100,
+             EventListPage::kPageRect.top + place.top + (row.top + row.bottom) / 2);
+    EXPECT_EQ(dialog_->EventList->SelectedRow, 1);
+    const int active = dialog_->TraceGraph->Model.ActiveCursor;
+    EXPECT_EQ(Cursors().CursorSample[active], before[1]);
+    ui_->Key(ui::kKeySoft4);
+    std::vector<int> expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(ShownPositions(), expected) << "the tapped event is the one deleted";
+}
+
+TEST_F(MainDialogEvents, TheEditorFollowsTheCursorKeys) {
+    StartOnEventAnalysis();
+    PutCursorA(1000);
+    ui_->Key(ui::kKeySoft2);
+    ASSERT_NE(dialog_->EventEdit, nullptr);
+    EXPECT_EQ(dialog_->EventEdit->NewPosition, 1000);
+    ui_->Key(ui::kKeyRight);
+    EXPECT_EQ(dialog_->EventEdit->NewPosition, 1032) << "one column of 32 samples";
+    ui_->Key(ui::kKeyMarker);
+    EXPECT_EQ(dialog_->EventEdit->NewPosition, Cursors().CursorSample[1]);
+    ui_->Key(ui::kKeyBack);
+    EXPECT_EQ(dialog_->EventEdit, nullptr);
+    EXPECT_NE(dialog_->EventList, nullptr);
+}

@@ -15,6 +15,7 @@
 #include "settings/SystemSettingsDialog.h"
 #include "settings/TestSettingsDialog.h"
 #include "support/FakeSettingsHost.h"
+#include "support/FakeEventViewHost.h"
 #include "support/UiHarness.h"
 #include "views/EventEditDialog.h"
 #include "views/EventListPage.h"
@@ -53,15 +54,24 @@ std::function<std::unique_ptr<InstrumentPage>(ui::Window*)> SettingsMaker() {
     return [](ui::Window* parent) { return std::make_unique<Page>(parent, SettingsServices); };
 }
 
+// The event pages take the main window's view host as well.
+template <typename Page>
+std::function<std::unique_ptr<InstrumentPage>(ui::Window*)> EventPageMaker() {
+    return [](ui::Window* parent) {
+        static FakeEventViewHost host;
+        return std::make_unique<Page>(parent, host);
+    };
+}
+
 } // namespace
 
 // Each page the main window creates exists at its place and paints its own background over
 // whatever lay there.
 TEST(NeighbourPages, ExistAtTheirRectangleAndPaintTheirBackground) {
     const PageCase cases[] = {
-        {"event list", Maker<EventListPage>(), ui::Rect::FromSize(0, 350, 540, 130)},
-        {"event edit", Maker<EventEditDialog>(), ui::Rect::FromSize(0, 320, 540, 160)},
-        {"event map", Maker<EventMapPage>(), kFullPageRect},
+        {"event list", EventPageMaker<EventListPage>(), ui::Rect::FromSize(0, 350, 540, 130)},
+        {"event edit", EventPageMaker<EventEditDialog>(), ui::Rect::FromSize(0, 320, 540, 160)},
+        {"event map", EventPageMaker<EventMapPage>(), kFullPageRect},
         {"save form", Maker<SaveFileDialog>(), kFullPageRect},
         {"browse", Maker<FileBrowseDialog>(), kFullPageRect},
         {"copy", Maker<FileCopyDialog>(), kFullPageRect},
