@@ -94,27 +94,35 @@ Judgement JudgeByType(EventTypeCode type, float loss, float reflectance, const P
 }
 
 // The reference slot's non-reflective event nearest to `km` within the window, or -1. Its last
-// event is its fibre end and matches nothing.
-int MatchingReferenceEvent(const EventTableData& table, const BendReference& ref, double km) {
+// event is its fibre end and matches nothing. Measured distances grow with the event index,
+// so the search starts at the window's near edge; a table out of order (a damaged file) is
+// searched whole.
+int MatchingReferenceEvent(const EventTableData& table, const BendReference& ref, double km,
+                           bool ordered) {
     const int count = EventCountOf(table, ref.slot);
+    const auto& distance = table.EventDistance[ref.slot];
+    const auto from =
+        ordered ? std::lower_bound(distance.begin(), distance.begin() + count, km - ref.windowKm,
+                                   [](float d, double edge) { return d < edge; })
+                : distance.begin();
     int best = -1;
     double bestGap = ref.windowKm;
-    for (int k = 0; k + 1 < count; ++k) {
-        if (table.EventType[ref.slot][k] != EventTypeCode::Down) {
-            continue;
+    for (int k = static_cast<int>(from - distance.begin()); k + 1 < count; ++k) {
+        const double gap = static_cast<double>(distance[k]) - km;
+        if (ordered && gap >= ref.windowKm) {
+            break;
         }
-        const double gap = std::abs(static_cast<double>(table.EventDistance[ref.slot][k]) - km);
-        if (gap < bestGap) {
-            bestGap = gap;
+        if (table.EventType[ref.slot][k] == EventTypeCode::Down && std::abs(gap) < bestGap) {
+            bestGap = std::abs(gap);
             best = k;
         }
     }
     return best;
 }
 
-bool IsBend(const SlotToJudge& in, int event) {
+bool IsBend(const SlotToJudge& in, int event, bool ordered) {
     const EventTableData& t = *in.table;
-    const int match = MatchingReferenceEvent(t, in.bend, t.EventDistance[in.slot][event]);
+    const int match = MatchingReferenceEvent(t, in.bend, t.EventDistance[in.slot][event], ordered);
     if (match < 0) {
         return true;
     }
@@ -139,6 +147,12 @@ int ClassifyEvents(const SlotToJudge& in, MapEventValues& categories, MapEventVa
     const EventTableData& t = *in.table;
     const int n = EventCountOf(t, in.slot);
     const bool compare = IsTraceSlot(in.bend.slot) && in.bend.slot != in.slot;
+    bool ordered = false;
+    if (compare) {
+        const auto& reference = t.EventDistance[in.bend.slot];
+        ordered =
+            std::is_sorted(reference.begin(), reference.begin() + EventCountOf(t, in.bend.slot));
+    }
     for (int i = 0; i < n; ++i) {
         const EventTypeCode type = t.EventType[in.slot][i];
         Judgement j{};
@@ -150,7 +164,7 @@ int ClassifyEvents(const SlotToJudge& in, MapEventValues& categories, MapEventVa
         } else {
             const float loss = t.EventLoss[in.slot][i];
             j = JudgeByType(type, loss, t.EventReflectance[in.slot][i], in.criteria);
-            if (compare && type == EventTypeCode::Down && IsBend(in, i)) {
+            if (compare && type == EventTypeCode::Down && IsBend(in, i, ordered)) {
                 j = {kCategoryBend, PassIf(!(loss >= in.criteria.bendLoss), kVerdictFail)};
             }
         }

@@ -270,3 +270,14 @@ TEST(EventMapVerdicts, CountsAndCriteria) {
     EXPECT_FLOAT_EQ(CurrentPassCriteria().splitterLoss, 3.0f);
     TestParameters = saved;
 }
+
+// A loaded table out of order is searched whole: the splice still matches.
+TEST(EventMapVerdicts, AReferenceOutOfOrderStillMatches) {
+    using T = EventTypeCode;
+    BendFixture f;
+    FillSlot(*f.table, 0,
+             {{T::Down, 0.1f, 0, 9.0f}, {T::Down, 0.1f, 0, 3.0f}, {T::Reflect, 0, -14, 20}});
+    FillSlot(*f.table, 1, {{T::Down, 0.12f, 0, 3.0f}, {T::Reflect, 0, -14, 20}});
+    f.Judge1550(0.1);
+    EXPECT_EQ(f.categories[0], kCategorySplice);
+}
