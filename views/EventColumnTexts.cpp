@@ -3,6 +3,7 @@
 #include "app/LanguageResource.h"
 #include "platform/ce/Format.h"
 #include "views/TraceTexts.h"
+#include "views/ViewText.h"
 
 #include <algorithm>
 #include <array>
@@ -13,26 +14,21 @@ constexpr float kLossShownAbove = -20.0f;
 constexpr float kLossShownUpTo = 20.0f;
 constexpr float kReflectanceShownWithin = 100.0f;
 
-struct TypeText {
-    const char* chinese;
-    const char* english;
-    int resourceEntry;
-};
 // By type code 0..3; any other code is a reflection.
-constexpr std::array<TypeText, 4> kTypeTexts = {{
+constexpr std::array<ViewText, 4> kTypeTexts = {{
     {"下降事件", "Down", 35},
     {"上升事件", "Up", 36},
     {"反射事件", "Reflect", 37},
     {"分路器", "Splitter", 38},
 }};
-constexpr TypeText kEndText = {"光纤末端", "End", 39};
+constexpr ViewText kEndText = {"光纤末端", "End", 39};
 constexpr size_t kReflectText = 2;
 
 } // namespace
 
 std::string EventTypeText(int16_t language, EventTypeCode type, bool last) {
     const size_t code = static_cast<size_t>(type);
-    const TypeText& t =
+    const ViewText& t =
         last ? kEndText : kTypeTexts[code < kTypeTexts.size() ? code : kReflectText];
     return LanguageText(language, t.chinese, t.english, t.resourceEntry);
 }

@@ -16,8 +16,6 @@ using gfx::RGB;
 constexpr gfx::COLORREF kGlyph = RGB(255, 255, 255);
 constexpr gfx::COLORREF kSelectedRim = RGB(255, 230, 40);
 constexpr gfx::COLORREF kArrowFace = RGB(39, 55, 89);
-constexpr gfx::COLORREF kProgressDone = RGB(255, 201, 14);
-constexpr gfx::COLORREF kProgressLeft = RGB(255, 0, 0);
 constexpr gfx::COLORREF kButtonFace = RGB(0, 47, 108);
 constexpr gfx::COLORREF kButtonRim = RGB(90, 140, 200);
 
@@ -187,7 +185,7 @@ gfx::Bitmap DrawInstrument(int) {
 }
 // Cap arguments: colour (0 remaining, 1 done) x 2 + left end.
 gfx::Bitmap DrawCap(int a) {
-    return ProgressCap(a / 2 == 1 ? kProgressDone : kProgressLeft, a % 2 == 1);
+    return ProgressCap(a / 2 == 1 ? kProgressDoneColour : kProgressLeftColour, a % 2 == 1);
 }
 gfx::Bitmap DrawDialogButton(int) {
     return DialogButton();

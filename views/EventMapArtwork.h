@@ -33,6 +33,9 @@ struct ProgressCaps {
 inline constexpr ProgressCaps kEventMapProgressCaps = {362, 361, 360, 363};
 inline constexpr ProgressCaps kEventListProgressCaps = {364, 367, 366, 365};
 inline constexpr int kProgressCapWidth = 10;
+// The bar's colours of what is done and what remains, its caps' too.
+inline constexpr gfx::COLORREF kProgressDoneColour = gfx::RGB(255, 201, 14);
+inline constexpr gfx::COLORREF kProgressLeftColour = gfx::RGB(255, 0, 0);
 inline constexpr int kProgressCapHeight = 25;
 
 // The event dialog's OK and Cancel face (86 x 30, masked on blue: no pixel of it is blue).

@@ -10,22 +10,15 @@
 
 namespace {
 
-constexpr gfx::COLORREF kProgressDone = gfx::RGB(255, 201, 14);
-constexpr gfx::COLORREF kProgressLeft = gfx::RGB(255, 0, 0);
 constexpr int kPixelsPerPercent = 4;
 constexpr int32_t kFull = 100;
 
-struct PhaseText {
-    const char* chinese;
-    const char* english;
-    int resourceEntry;
-};
-constexpr PhaseText kInitialising = {"正在初始化硬件...",
-                                     "Initialize hardware and configure Test Parameter", 29};
-constexpr PhaseText kCheckingLight = {"正在进行来光检测...", "Check light in the fiber link", 30};
-constexpr PhaseText kJudgingLength = {"正在进行自动参数配置...", "Judge the fiber length", 31};
-constexpr PhaseText kTesting = {"正在测试中...", "Fiber testing ...", 32};
-constexpr PhaseText kFinished = {"光纤测试完成", "Fiber testing finished", 33};
+constexpr ViewText kInitialising = {"正在初始化硬件...",
+                                    "Initialize hardware and configure Test Parameter", 29};
+constexpr ViewText kCheckingLight = {"正在进行来光检测...", "Check light in the fiber link", 30};
+constexpr ViewText kJudgingLength = {"正在进行自动参数配置...", "Judge the fiber length", 31};
+constexpr ViewText kTesting = {"正在测试中...", "Fiber testing ...", 32};
+constexpr ViewText kFinished = {"光纤测试完成", "Fiber testing finished", 33};
 constexpr int kProgressEntry = 34;
 
 void DrawCap(gfx::DC& dc, int id, int x, int y) {
@@ -39,7 +32,7 @@ void DrawCap(gfx::DC& dc, int id, int x, int y) {
 
 std::string TestProgressText(uint16_t measureMode, int32_t p, int16_t language) {
     const bool automatic = measureMode == kModeAutomatic;
-    const PhaseText* phase = &kTesting;
+    const ViewText* phase = &kTesting;
     if ((!automatic && p <= 5) || (automatic && p <= 10)) {
         phase = &kInitialising;
     } else if (automatic && p <= 20) {
@@ -61,8 +54,8 @@ void DrawProgressBar(gfx::DC& dc, int left, int right, int top, int bottom, int3
                      const ProgressCaps& caps) {
     const int shown = std::clamp<int32_t>(p, 0, kFull);
     const int done = std::min(left + kPixelsPerPercent * shown, right);
-    dc.FillSolidRect(gfx::Rect(left, top, done, bottom), kProgressDone);
-    dc.FillSolidRect(gfx::Rect(done, top, right, bottom), kProgressLeft);
+    dc.FillSolidRect(gfx::Rect(left, top, done, bottom), kProgressDoneColour);
+    dc.FillSolidRect(gfx::Rect(done, top, right, bottom), kProgressLeftColour);
     DrawCap(dc, p < 1 ? caps.leftEmpty : caps.leftDone, left - kProgressCapWidth, top);
     DrawCap(dc, p < kFull ? caps.rightEmpty : caps.rightDone, right, top);
 }

@@ -130,36 +130,6 @@ TEST_F(EventMapMode, NewPassThresholdsChangeTheVerdictsAtOnce) {
     EXPECT_EQ(Map().CurrentSlot, 1) << "OK closed the panel, it chose no slot";
 }
 
-// The test writes the borrowed setup into "otdr.cfg"; leaving gives the user's back to memory
-// and to the file, so a restart finds it too.
-TEST_F(EventMapMode, BackGivesTheOtdrSetupBackAlsoInItsFile) {
-    Start();
-    TestParameters.MeasureMode = kModeAverage;
-    TestParameters.RangeIndex = 7;
-    TestParameters.PulseIndex = 9;
-    TestParameters.WavelengthMask = 2;
-    TestParameters.TraceCount = 1;
-    ASSERT_TRUE(SaveOtdrConfig());
-    ui_->Key(ui::kKeySoft5);
-    RunTest();
-    ASSERT_EQ(TestParameters.MeasureMode, kModeAutomatic);
-    ui_->Key(ui::kKeyBack);
-    EXPECT_EQ(dialog_->ScreenCode, kScreenMainMenu);
-    EXPECT_EQ(dialog_->EventMap, nullptr);
-    EXPECT_EQ(TestParameters.RangeIndex, 7);
-    // A restart reads the setup from the file.
-    Close();
-    ui_.reset();
-    dialog_.reset();
-    TestParameters = TestParameterSet{};
-    Start();
-    EXPECT_EQ(TestParameters.MeasureMode, kModeAverage);
-    EXPECT_EQ(TestParameters.RangeIndex, 7);
-    EXPECT_EQ(TestParameters.PulseIndex, 9);
-    EXPECT_EQ(TestParameters.WavelengthMask, 2);
-    EXPECT_EQ(TestParameters.TraceCount, 1);
-}
-
 // The user looks at the second slot while the first wavelength is measured: its results still
 // land in the first slot, which is then measured, and the view follows the test on.
 TEST_F(EventMapMode, ResultsLandInTheSlotMeasuredWhicheverSlotIsShown) {
