@@ -1,16 +1,19 @@
 #include "views/EventMapPage.h"
 
 #include "analysis/EventTable.h"
+#include "analysis/TraceAnalyzer.h"
 #include "app/Globals.h"
 #include "files/TraceSource.h"
 #include "platform/display/Dump.h"
 #include "platform/ui/Screen.h"
 #include "settings/TestParameters.h"
 #include "support/FakeEventViewHost.h"
+#include "support/FibreFixtures.h"
 #include "support/UiHarness.h"
 #include "views/EventMapArtwork.h"
 #include "views/ViewArtwork.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -340,4 +343,50 @@ TEST_F(EventMapPageTest, DumpsTheViewEverySlotAndEveryEvent) {
     EXPECT_NE(dump.find("event_map_slot 0 wavelength_nm 1310 measured 1 length_km 12.0000"),
               std::string::npos);
     EXPECT_NE(dump.find("event_map_event 1 2 category 3 verdict"), std::string::npos);
+}
+
+// Traces without events (a re-entry, a loaded file) are analysed each at its own wavelength,
+// whichever wavelength the settings hold: the 1550 nm bend shows only against 1310 nm.
+TEST_F(EventMapPageTest, EachSlotIsAnalysedAtItsOwnWavelength) {
+    TestParameters.RangeIndex = 5; // 10 ns a point: the synthesizer's spacing
+    TestParameters.PulseIndex = 6; // 160 ns
+    TestParameters.WavelengthCode = kWavelengthCode1310;
+    EventTable = EventTableData{};
+    for (int slot = 0; slot < 2; ++slot) {
+        const int nm = slot == 0 ? 1310 : 1550;
+        TraceSamples[slot] =
+            dev::SynthesizeTrace(fixtures::RequestFor(fixtures::MixedEvents(), nm, 160)).samples;
+    }
+    TraceAnalyzer engine;
+    host_.engine = &engine;
+    Open();
+    EXPECT_EQ(EventTable.AnalysedWavelengthCode[0], kWavelengthCode1310);
+    EXPECT_EQ(EventTable.AnalysedWavelengthCode[1], kWavelengthCode1550);
+    EXPECT_EQ(TestParameters.WavelengthCode, kWavelengthCode1310) << "the settings keep theirs";
+    int bend = -1;
+    for (int i = 0; i < EventTable.EventCount[1]; ++i) {
+        if (std::abs(EventTable.EventDistance[1][i] - 6.0f) < 0.1f) {
+            bend = i;
+        }
+    }
+    ASSERT_GE(bend, 0);
+    page_->NextSlot();
+    EXPECT_EQ(page_->Category(bend), kCategoryBend);
+    EXPECT_EQ(page_->Slots[1].EventCount, EventTable.EventCount[1]);
+}
+
+TEST_F(EventMapPageTest, ALoadedFileGivesTheSlotsItsWavelengthsAndSpacings) {
+    DataSource = kTracesFromFile;
+    TestParameters.TraceCount = 3;
+    host_.loaded.wavelengthCode = {kWavelengthCode1550, kWavelengthCode850, 99, 0};
+    host_.loaded.spacing = {1000000, 2000000, 0, 0};
+    host_.loadedSpacing = true;
+    SetEvents(2, 4);
+    Open();
+    EXPECT_EQ(page_->Slots[0].WavelengthCode, kWavelengthCode1550);
+    EXPECT_EQ(page_->Slots[1].WavelengthCode, kWavelengthCode850);
+    EXPECT_EQ(page_->Slots[2].WavelengthCode, -1) << "a code past the table is no wavelength";
+    EXPECT_EQ(page_->Slots[2].Measured, 1);
+    EXPECT_DOUBLE_EQ(page_->SlotSpacing(1), 2.0);
+    ui_.Idle();
 }
