@@ -40,13 +40,13 @@ std::string EventLossText(float lossDb, bool last) {
     return ce::Format("%.3f", lossDb);
 }
 
-std::string ReturnLossText(EventTypeCode type, float reflectanceDb) {
+std::string ReturnLossText(EventTypeCode type, float reflectanceDb, bool bound) {
     const bool shown = reflectanceDb > -kReflectanceShownWithin &&
                        reflectanceDb < kReflectanceShownWithin && reflectanceDb != 0.0f;
     if (type == EventTypeCode::Down || !shown) {
         return kNoValueText;
     }
-    return ce::Format("%.3f", reflectanceDb);
+    return (bound ? "<" : "") + ce::Format("%.3f", reflectanceDb);
 }
 
 EventColumns EventColumnTexts(const EventTableData& t, int slot, int index, uint16_t unit,
@@ -57,9 +57,13 @@ EventColumns EventColumnTexts(const EventTableData& t, int slot, int index, uint
     EventColumns c;
     c.type = EventTypeText(language, type, last);
     c.distance = ce::Format("%.4f", KmInUnit(t.EventDistance[slot][index], unit));
-    c.attenuation = ce::Format("%.3f", PerKmInUnit(t.EventAvgLoss[slot][index], unit));
+    const uint8_t flags = t.EventFlags[slot][index];
+    c.attenuation = (flags & AttenuationNotMeasured) != 0
+                        ? kNoValueText
+                        : ce::Format("%.3f", PerKmInUnit(t.EventAvgLoss[slot][index], unit));
     c.eventLoss = EventLossText(t.EventLoss[slot][index], last);
-    c.returnLoss = ReturnLossText(type, t.EventReflectance[slot][index]);
+    c.returnLoss =
+        ReturnLossText(type, t.EventReflectance[slot][index], (flags & ReflectanceIsBound) != 0);
     c.linkLoss = ce::Format("%.3f", t.EventCumulativeLoss[slot][index]);
     return c;
 }

@@ -12,10 +12,12 @@
 struct EventColumns {
     std::string type;
     std::string distance;    // "%.4f" in the unit
-    std::string attenuation; // "%.3f" per unit length
+    std::string attenuation; // "%.3f" per unit length, dashes when it could not be measured
     std::string eventLoss;   // "%.3f", or dashes for the last event and beyond +-20 dB
-    std::string returnLoss;  // "%.3f", or dashes for loss events and beyond +-100 dB or 0
-    std::string linkLoss;    // "%.3f"
+    // "%.3f", or dashes for loss events and beyond +-100 dB or 0; a clipped reflection's return
+    // loss lies below the value shown: "<38.000".
+    std::string returnLoss;
+    std::string linkLoss; // "%.3f"
 };
 
 inline constexpr const char* kNoValueText = "------";
@@ -23,7 +25,7 @@ inline constexpr const char* kNoValueText = "------";
 // The last event of a trace is always its fibre end, whatever its type.
 std::string EventTypeText(int16_t language, EventTypeCode type, bool last);
 std::string EventLossText(float lossDb, bool last);
-std::string ReturnLossText(EventTypeCode type, float reflectanceDb);
+std::string ReturnLossText(EventTypeCode type, float reflectanceDb, bool bound = false);
 
 // Event `index` of `slot` (the caller keeps it below the slot's count).
 EventColumns EventColumnTexts(const EventTableData& table, int slot, int index, uint16_t unit,

@@ -186,8 +186,8 @@ void EventMapPage::AnalyseSlotEvents(int slot) {
     // trace keeps its own.
     const double spacing = MetresPerSample;
     const int32_t found = EventsFound;
-    ::AnalyseCurrentTrace(
-        *engine, SlotAnalysisRequest(slot, static_cast<uint16_t>(code), SlotSpacing(slot)));
+    ::AnalyseCurrentTrace(*engine, SlotAnalysisRequest(slot, static_cast<uint16_t>(code),
+                                                       SlotSpacing(slot), DataSource));
     MetresPerSample = spacing;
     EventsFound = found;
 }

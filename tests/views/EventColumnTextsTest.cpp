@@ -19,7 +19,7 @@ std::unique_ptr<EventTableData> ThreeEvents() {
         t->EventDistance[2][i] = 1.5f * (i + 1);
         t->EventAvgLoss[2][i] = 0.35f;
         t->EventLoss[2][i] = 0.25f;
-        t->EventReflectance[2][i] = -47.5f;
+        t->EventReflectance[2][i] = 47.5f; // stored as a magnitude
         t->EventCumulativeLoss[2][i] = 0.5f * (i + 1);
     }
     return t;
@@ -34,7 +34,7 @@ TEST(EventColumnTexts, ColumnsInEachUnit) {
     EXPECT_EQ(km.distance, "3.0000");
     EXPECT_EQ(km.attenuation, "0.350");
     EXPECT_EQ(km.eventLoss, "0.250");
-    EXPECT_EQ(km.returnLoss, "-47.500");
+    EXPECT_EQ(km.returnLoss, "47.500");
     EXPECT_EQ(km.linkLoss, "1.000");
     const EventColumns mi = EventColumnTexts(*t, 2, 1, kUnitMile, 0);
     EXPECT_EQ(mi.type, "反射事件");
@@ -50,7 +50,7 @@ TEST(EventColumnTexts, TheLastEventIsTheEndWithoutEventLoss) {
     const EventColumns end = EventColumnTexts(*t, 2, 2, kUnitKm, 1);
     EXPECT_EQ(end.type, "End");
     EXPECT_EQ(end.eventLoss, kNoValueText);
-    EXPECT_EQ(end.returnLoss, "-47.500") << "its reflectance rule is unchanged";
+    EXPECT_EQ(end.returnLoss, "47.500") << "its reflectance rule is unchanged";
     EXPECT_EQ(EventColumnTexts(*t, 2, 2, kUnitKm, 0).type, "光纤末端");
 }
 
@@ -70,6 +70,18 @@ TEST(EventColumnTexts, DashesOutsideTheShownRanges) {
     EXPECT_EQ(ReturnLossText(EventTypeCode::Up, -100.0f), kNoValueText);
     EXPECT_EQ(ReturnLossText(EventTypeCode::Splitter, -99.5f), "-99.500");
     EXPECT_EQ(EventTypeText(1, static_cast<EventTypeCode>(9), false), "Reflect");
+}
+
+// A clipped reflection is stronger than measured: its return loss lies below the value shown. A
+// section too short for its attenuation shows dashes.
+TEST(EventColumnTexts, BoundsAndValuesThatCouldNotBeMeasured) {
+    auto t = ThreeEvents();
+    t->EventFlags[2][0] = AttenuationNotMeasured;
+    t->EventFlags[2][1] = ReflectanceIsBound;
+    EXPECT_EQ(EventColumnTexts(*t, 2, 0, kUnitKm, 1).attenuation, kNoValueText);
+    EXPECT_EQ(EventColumnTexts(*t, 2, 1, kUnitKm, 1).returnLoss, "<47.500");
+    EXPECT_EQ(EventColumnTexts(*t, 2, 1, kUnitKm, 1).attenuation, "0.350");
+    EXPECT_EQ(EventColumnTexts(*t, 2, 2, kUnitKm, 1).returnLoss, "47.500");
 }
 
 TEST(EventColumnTexts, EventListRangeTexts) {
