@@ -1,6 +1,8 @@
 #include "views/EventMapArtwork.h"
 
 #include "app/Artwork.h"
+#include "files/FileArtwork.h"
+#include "settings/SettingsArtwork.h"
 #include "views/EventMapLayout.h"
 #include "views/EventMapVerdicts.h"
 #include "views/ViewArtwork.h"
@@ -53,10 +55,9 @@ TEST(EventMapArtwork, NoIdIsDrawnTwice) {
     for (const ArtworkEntry& e : ShellArtwork()) {
         ids.insert(e.id);
     }
-    for (const ArtworkEntry& e : ViewArtwork()) {
-        EXPECT_TRUE(ids.insert(e.id).second) << e.id;
-    }
-    for (const ArtworkEntry& e : EventMapArtwork()) {
-        EXPECT_TRUE(ids.insert(e.id).second) << e.id;
+    for (const auto& table : {ViewArtwork(), SettingsArtwork(), FileArtwork(), EventMapArtwork()}) {
+        for (const ArtworkEntry& e : table) {
+            EXPECT_TRUE(ids.insert(e.id).second) << e.id;
+        }
     }
 }
