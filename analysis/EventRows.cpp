@@ -1,5 +1,7 @@
 #include "analysis/EventRows.h"
 
+#include "analysis/EventTable.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -56,7 +58,7 @@ void AppendReflectance(std::string& row, float reflectance, bool reflective, boo
         return;
     }
     if (bound) {
-        AppendFormatted(row, "<%6.3f ", reflectance);
+        row += ReflectanceText(reflectance, true, 3, ReflectanceStyle::ReturnLoss) + " ";
         return;
     }
     AppendMarked(row, reflectance, reflectance > settings.ReturnLossThreshold);

@@ -1,6 +1,7 @@
 #include "analysis/EventTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 EventTableData EventTable;
@@ -39,11 +40,15 @@ std::string Fixed(double value, int decimals) {
 
 } // namespace
 
-std::string ReflectanceText(float magnitudeDb, bool bound, int decimals) {
+std::string ReflectanceText(float magnitudeDb, bool bound, int decimals, ReflectanceStyle style) {
     if (magnitudeDb == 0.0F) {
         return {};
     }
-    const std::string value = Fixed(-static_cast<double>(magnitudeDb), decimals);
+    if (style == ReflectanceStyle::ReturnLoss) {
+        const std::string value = Fixed(std::fabs(magnitudeDb), decimals);
+        return bound ? "<" + value : value;
+    }
+    const std::string value = Fixed(-static_cast<double>(std::fabs(magnitudeDb)), decimals);
     return bound ? ">" + value : value;
 }
 

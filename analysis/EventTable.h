@@ -102,8 +102,14 @@ void ClearEventSlot(int slot);
 // when the section was too short or too noisy to measure.
 std::string EventReflectanceText(int slot, int event, int decimals = 1);
 std::string EventAttenuationText(int slot, int event, int decimals = 3);
-// The same from the values.
-std::string ReflectanceText(float magnitudeDb, bool bound, int decimals = 1);
+
+// How a reflection is written: as a reflectance with its sign ("-45.2", a bound ">-38.0"), or
+// as the return loss the fixed-layout rows and the cursor readout show ("45.200", a bound
+// "<38.000": the return loss lies below it).
+enum class ReflectanceStyle { Signed, ReturnLoss };
+// The same from the values (a magnitude of 0 reads as no reflectance).
+std::string ReflectanceText(float magnitudeDb, bool bound, int decimals = 1,
+                            ReflectanceStyle style = ReflectanceStyle::Signed);
 
 // A slot index outside 0..3 names no slot.
 inline constexpr bool IsTraceSlot(int slot) {

@@ -1,6 +1,8 @@
 #include "views/TraceGraphPainter.h"
 
+#include "analysis/AnalysisDriver.h"
 #include "app/Globals.h"
+#include "files/TraceSource.h"
 #include "platform/gfx/Font.h"
 #include "settings/InstrumentSettings.h"
 #include "settings/TestParameters.h"
@@ -86,6 +88,7 @@ TraceGraphScene CurrentTraceGraphScene() {
     s.lossFactor = CurrentReadoutLossFactor();
     s.pulseNs = PulseWidthNs[TestParameters.PulseIndex];
     s.wavelengthCode = TestParameters.WavelengthCode;
+    s.makeup = CurrentTraceMakeup(DataSource);
     return s;
 }
 
@@ -101,6 +104,7 @@ ReadoutInputs ReadoutInputsFor(const TraceDisplayModel& model, const TraceGraphS
     in.lossFactor = scene.lossFactor;
     in.pulseNs = scene.pulseNs;
     in.wavelengthCode = scene.wavelengthCode;
+    in.makeup = &scene.makeup;
     if (scene.events) {
         in.events.count = std::min<int>(scene.events->EventCount[slot], kMaxEvents);
         in.events.positions = scene.events->EventPosition[slot];

@@ -30,6 +30,7 @@ struct TraceGraphScene {
     double lossFactor = 1.0;
     int pulseNs = 0;
     uint16_t wavelengthCode = 0;
+    TraceMakeup makeup; // how the shown trace was acquired
 };
 
 // The scene of the instrument's globals (traces, events, test parameters, language).

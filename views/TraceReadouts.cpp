@@ -24,6 +24,8 @@ constexpr int kStartEstimateMinB = 50;
 // Return-loss constants: backscatter coefficient terms for 1310 nm and the other wavelengths.
 constexpr double kBackscatter1310 = 81.7;
 constexpr double kBackscatterOther = 80.3;
+// A level this close to a stretch's full scale is a clipped word.
+constexpr int kClippedWithin = 20;
 constexpr double kReflectionExponent = 0.0002; // 0.001 dB to a power ratio over 5 dB per decade
 
 // Start-level estimate.
@@ -187,7 +189,11 @@ ReadoutValues ComputeReadouts(const ReadoutInputs& in) {
                                (double{before.intercept} - after.intercept);
             v.eventLoss = static_cast<float>(gap * kLevelToDb);
         } else if (in.readoutMode == kReadoutReturnLoss) {
-            v.returnLoss = ComputeReturnLoss(s, a, b, in.pulseNs, in.wavelengthCode).value_or(0.0);
+            const TracePiece* piece = in.makeup != nullptr ? in.makeup->PieceAt(b) : nullptr;
+            const int pulse = piece != nullptr && piece->pulseNs > 0 ? piece->pulseNs : in.pulseNs;
+            v.returnLoss = ComputeReturnLoss(s, a, b, pulse, in.wavelengthCode).value_or(0.0);
+            v.returnLossBound = piece != nullptr && piece->fullScaleLevel > 0 &&
+                                s[b] >= piece->fullScaleLevel - kClippedWithin;
         } else if (v.lossAB != 0.0) {
             if (a != 0) {
                 v.line = ComputeSectionLoss(s, a, b, in.metresPerSample);

@@ -56,17 +56,22 @@ struct ReadoutInputs {
     int pulseNs = 0;
     uint16_t wavelengthCode = 0;
     EventLevels events;
+    // How the trace was acquired (null or empty: one pulse, full scale not known): the return
+    // loss at cursor B takes the pulse of the stretch B lies on, and is a bound when B sits at
+    // the full scale of that stretch.
+    const TraceMakeup* makeup = nullptr;
 };
 
 struct ReadoutValues {
     double levelA = 0.0; // dB, with the loss factor
     double levelB = 0.0;
-    double lossAB = 0.0;      // dB
-    double averageLoss = 0.0; // dB/km
-    double eventLoss = 0.0;   // dB
-    double returnLoss = 0.0;  // dB
-    double distanceAB = 0.0;  // km
-    double positionA = 0.0;   // km from the trace start
+    double lossAB = 0.0;          // dB
+    double averageLoss = 0.0;     // dB/km
+    double eventLoss = 0.0;       // dB
+    double returnLoss = 0.0;      // dB
+    bool returnLossBound = false; // B on a clipped peak: the return loss lies below the value
+    double distanceAB = 0.0;      // km
+    double positionA = 0.0;       // km from the trace start
     double positionB = 0.0;
     SectionLine line; // the last line fitted
     // What the strip shows: near the start the levels come from the start-level estimate.

@@ -1,5 +1,6 @@
 #include "views/TraceTexts.h"
 
+#include "analysis/EventTable.h"
 #include "platform/ce/Format.h"
 #include "settings/TestParameters.h"
 #include "views/ViewText.h"
@@ -112,7 +113,10 @@ std::string FormatKindValue(const ReadoutValues& values, uint16_t readoutMode, u
         return ce::Format("%.3f dB", std::fabs(values.eventLoss));
     }
     if (readoutMode == kReadoutReturnLoss) {
-        return ce::Format("%.3f dB", std::fabs(values.returnLoss));
+        const std::string value =
+            ReflectanceText(static_cast<float>(std::fabs(values.returnLoss)),
+                            values.returnLossBound, 3, ReflectanceStyle::ReturnLoss);
+        return (value.empty() ? std::string("0.000") : value) + " dB";
     }
     return FormatAverageLoss(values.averageLoss, unit);
 }

@@ -149,6 +149,8 @@ TEST(MeasurementAccuracy, AClippedFresnelEndShowsAsABound) {
         EXPECT_GE(EventTable.EventReflectance[2][end], 14.0 - 1.0) << "the bound holds";
         const std::string text = EventReflectanceText(2, end);
         EXPECT_EQ(text.rfind(">-", 0), 0U) << text;
+        const std::string& row = a.engine->EventRows[end];
+        EXPECT_EQ(row.substr(25, 1), "<") << "the row's return loss is a bound too: " << row;
 
         const int connector = a.Near(3000, 10);
         ASSERT_GE(connector, 0);

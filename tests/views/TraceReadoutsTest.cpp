@@ -3,6 +3,7 @@
 #include "analysis/TypicalAttenuation.h"
 #include "settings/CalibrationTables.h"
 #include "settings/TestParameters.h"
+#include "views/TraceTexts.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -163,6 +164,29 @@ TEST(ComputeReadouts, ReturnLossMode) {
     const TraceSlot trace = StepTrace(1000, 10000, 20000);
     const ReadoutValues v = ComputeReadouts(InputsFor(trace, 999, 1000, kReadoutReturnLoss));
     EXPECT_NEAR(v.returnLoss, 30.34, 0.005);
+}
+
+// On a trace joined from a 100 ns near end and the test's 1000 ns behind it, B on the near
+// stretch reads with 100 ns: 10 dB weaker than the test's pulse would make it. B on a level
+// at the stretch's full scale reads as a bound.
+TEST(ComputeReadouts, ReturnLossTakesThePulseAndFullScaleOfTheStretchUnderB) {
+    const TraceSlot trace = StepTrace(1000, 10000, 20000);
+    const TraceMakeup makeup =
+        JoinMakeups(WholeMakeup(100, 3, 30000), 0, WholeMakeup(1000, 0, 20010), 5000);
+    ReadoutInputs in = InputsFor(trace, 999, 1000, kReadoutReturnLoss);
+    in.makeup = &makeup;
+    const ReadoutValues nearB = ComputeReadouts(in);
+    EXPECT_NEAR(nearB.returnLoss, 30.34 + 10.0, 0.005);
+    EXPECT_FALSE(nearB.returnLossBound);
+
+    in.cursorA = 5999;
+    in.cursorB = 6000;
+    const TraceSlot far = StepTrace(6000, 10000, 20000);
+    in.samples = &far;
+    const ReadoutValues clipped = ComputeReadouts(in);
+    EXPECT_NEAR(clipped.returnLoss, 30.34, 0.005);
+    EXPECT_TRUE(clipped.returnLossBound);
+    EXPECT_EQ(FormatKindValue(clipped, kReadoutReturnLoss, kUnitKm), "<30.344 dB");
 }
 
 TEST(ComputeReadouts, CursorAtTheStartUsesTheStartLevelEstimate) {
