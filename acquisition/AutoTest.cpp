@@ -42,6 +42,7 @@ constexpr uint32_t kBeyond80Km = 80000;
 constexpr uint32_t kMedium28Km = 28000;
 constexpr uint32_t kMedium12Km = 12000;
 constexpr uint32_t kMedium6Km = 6000;
+constexpr uint16_t kFirstMediumRange = 5;
 constexpr uint32_t kShortAnalysisBelow = 3800;
 constexpr uint32_t kLaterWavelengthWideM = 12000;
 constexpr uint32_t kStrongGainUpToM = 70000;
@@ -319,7 +320,7 @@ int32_t StageLongestRange(AcquisitionEngine& engine) {
         if (taken != Taken::Ok) {
             return EndCodeOf(taken);
         }
-        look = LookForEnd(engine, EndMargin::Trial, Scan::Backward);
+        look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
     }
     const uint16_t strong = DynamicRangeClass > 2 || ModelCode == 1004 ? 2 : 0;
     if (look.lengthM > kBeyond95Km) {
@@ -327,7 +328,14 @@ int32_t StageLongestRange(AcquisitionEngine& engine) {
         return kLongFibre;
     }
     if (look.lengthM < kBelow56Km) {
-        SetRange(7);
+        // The medium stage measures at range 7 with far less reach: behind a splitter its light
+        // may sink into the noise long before the end this trial saw. The range that trial's
+        // fibre needs (its end less the wide pulse's fade) is left for that stage to keep.
+        const auto smear = static_cast<uint32_t>(
+            (PulsePoints(TestParameters.RangeIndex, TestParameters.PulseIndex) + kGhostBlock) *
+            MetresPerSample);
+        const uint32_t reach = look.lengthM > smear ? look.lengthM - smear : 0;
+        SetRange(std::min<uint16_t>(7, CoveringRange(reach, MaxAutoRange())));
         return kMediumFibre;
     }
     Apply({7, 10, static_cast<uint16_t>(DynamicRangeClass > 2 ? 3 : strong), false});
@@ -353,6 +361,8 @@ int32_t StageLongFibre(AcquisitionEngine& engine) {
 }
 
 int32_t StageMediumFibre(AcquisitionEngine& engine) {
+    // The range the longest-range trial's fibre needs: never less, whatever this trial sees.
+    const uint16_t reached = TestParameters.RangeIndex;
     const uint16_t pulse = HighClass() || IsModelAmong(ModelCode, {1308, 1309}) ? 9 : 10;
     const Taken taken =
         Measure(engine, 7, pulse, TrialAttenuation(2), TestParameters.AutoAverageCount, kFlagTrial);
@@ -360,11 +370,12 @@ int32_t StageMediumFibre(AcquisitionEngine& engine) {
         return EndCodeOf(taken);
     }
     const uint32_t l = LookForEnd(engine, EndMargin::Trial, Scan::Backward).lengthM;
-    if (l < kMedium6Km) {
+    if (l < kMedium6Km && reached < kFirstMediumRange) {
         SetRange(4);
         return kShortReach;
     }
-    SetRange(l >= kMedium28Km ? 7 : l >= kMedium12Km ? 6 : 5);
+    const uint16_t seen = l >= kMedium28Km ? 7 : l >= kMedium12Km ? 6 : 5;
+    SetRange(std::clamp<uint16_t>(std::max(seen, reached), kFirstMediumRange, 7));
     return StageOfRange();
 }
 
@@ -520,7 +531,11 @@ Taken WideBehindNearEnd(AcquisitionEngine& engine) {
     const int fall =
         FirstPointBelow(slot, kPlateauFallFirst, static_cast<int>(kPlateauFall * plateau));
     const int edge = FindSaturationEdge(engine, fall);
-    if (kKeptAbove * plateau < SlotWindowMean(slot, edge, kKeptWindow)) {
+    // Behind a splitter the wide trace falls far below its plateau and still shows fibre the
+    // near-end trace cannot: it is kept whenever it reaches further.
+    const bool reachesFurther =
+        EndEstimateE2(slot, MetresPerSample) > EndEstimateE2(engine.SavedTrace2, MetresPerSample);
+    if (kKeptAbove * plateau < SlotWindowMean(slot, edge, kKeptWindow) || reachesFurther) {
         JoinFarEnd(engine.SavedTrace2, engine.SavedMakeup2, edge);
     } else {
         RestoreCurrentSlot(engine.SavedTrace2, engine.SavedMakeup2);

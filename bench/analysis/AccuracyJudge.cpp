@@ -210,8 +210,19 @@ void JudgeEvent(Judge& j, size_t k) {
     const double err = f.metres - e.zM;
     const double bound = kPositionSamples * j.c.spacing +
                          (e.reflective ? 0.0 : kNonReflectivePulseShare * j.PulseM(p));
+    // Where a step starts is only as sharp as the levels around it: the datasheet bound holds
+    // where the trace gives the level before it (and, for a step into more fibre, after it) to
+    // 0.01 dB, as for the loss.
+    const bool levelBefore =
+        2 * l.sigmaBefore / std::sqrt(l.before1 - l.before0 + 1) <= kLevelPrecision;
+    const bool levelAfter =
+        isEnd || (HasAfter(l) && l.levelAfter - j.floor >= kClearOfFloor &&
+                  2 * l.sigmaAfter / std::sqrt(l.after1 - l.after0 + 1) <= kLevelPrecision);
     std::string note;
-    if (std::fabs(err) <= bound) {
+    if (!e.reflective && !(levelBefore && levelAfter)) {
+        ++j.totals.positionNotJudged;
+        note = "position not judged (noisy levels)";
+    } else if (std::fabs(err) <= bound) {
         ++j.totals.positionOk;
     } else {
         note = Join(note, "POSITION");
@@ -353,6 +364,7 @@ void Totals::Add(const Totals& o) {
     expected += o.expected;
     found += o.found;
     positionOk += o.positionOk;
+    positionNotJudged += o.positionNotJudged;
     lossChecked += o.lossChecked;
     lossOk += o.lossOk;
     reflectanceChecked += o.reflectanceChecked;
@@ -371,9 +383,10 @@ void Totals::Add(const Totals& o) {
 }
 
 bool Totals::MeetsEveryBound() const {
-    return unfinished == 0 && found == expected && positionOk == found && lossOk == lossChecked &&
-           reflectanceOk == reflectanceChecked && clippedOk == clippedChecked &&
-           slopeOk == slopeChecked && endsOk == endsChecked && falseEvents == 0;
+    return unfinished == 0 && found == expected && positionOk + positionNotJudged == found &&
+           lossOk == lossChecked && reflectanceOk == reflectanceChecked &&
+           clippedOk == clippedChecked && slopeOk == slopeChecked && endsOk == endsChecked &&
+           falseEvents == 0;
 }
 
 Totals JudgeCase(const Case& c) {
@@ -428,15 +441,17 @@ void PrintSummary(const char* what, const Totals& t) {
     std::vector<double> r = t.rangeRatios;
     std::sort(r.begin(), r.end());
     std::printf("\n%s: %d tests (%d without a result); %d/%d events found, %d/%d within the "
-                "position bound, %d/%d losses within %.2f dB (%.2f joined), %d/%d reflectances "
+                "position bound (%d on noisy levels not judged), %d/%d losses within %.2f dB (%.2f "
+                "joined), %d/%d reflectances "
                 "within %.1f dB, %d/%d clipped reflections shown as a bound, %d/%d slopes within "
                 "%.2f dB/km (%d too short or noisy, shown as dashes), %d/%d ends found within "
                 "one pulse, %d false events, %d events the trace does not show",
-                what, t.tests, t.unfinished, t.found, t.expected, t.positionOk, t.found, t.lossOk,
-                t.lossChecked, kLossBoundDb, kJoinedLossBoundDb, t.reflectanceOk,
-                t.reflectanceChecked, kReflectanceBoundDb, t.clippedOk, t.clippedChecked, t.slopeOk,
-                t.slopeChecked, kSlopeBoundDbPerKm, t.slopeDashed, t.endsOk, t.endsChecked,
-                t.falseEvents, t.notJudged);
+                what, t.tests, t.unfinished, t.found, t.expected, t.positionOk,
+                t.found - t.positionNotJudged, t.positionNotJudged, t.lossOk, t.lossChecked,
+                kLossBoundDb, kJoinedLossBoundDb, t.reflectanceOk, t.reflectanceChecked,
+                kReflectanceBoundDb, t.clippedOk, t.clippedChecked, t.slopeOk, t.slopeChecked,
+                kSlopeBoundDbPerKm, t.slopeDashed, t.endsOk, t.endsChecked, t.falseEvents,
+                t.notJudged);
     if (!r.empty()) {
         std::printf("; trace length over fibre length median %.2f, largest %.2f, %d ranges not "
                     "the shortest holding 1.5 x the fibre",

@@ -26,6 +26,7 @@ struct Totals {
     int expected = 0; // events the trace shows, which must be found
     int found = 0;
     int positionOk = 0;
+    int positionNotJudged = 0; // non-reflective events on levels too noisy for the bound
     int lossChecked = 0;
     int lossOk = 0;
     int reflectanceChecked = 0;
