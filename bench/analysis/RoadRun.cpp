@@ -102,14 +102,19 @@ void AnalyseAndKeep(AcquisitionEngine&, RoadTest& t) {
     }
 }
 
-} // namespace
-
-RoadTest RunAutomatic(const RoadLink& link, uint16_t moduleSlot) {
+RoadTest NewTest(const RoadLink& link, uint16_t moduleSlot, bool automatic) {
     RoadTest t;
     t.link = &link;
     t.nm = NmOf(moduleSlot);
-    t.automatic = true;
-    t.title = "automatic " + std::to_string(t.nm) + " nm";
+    t.automatic = automatic;
+    t.title = (automatic ? "automatic " : "averaged ") + std::to_string(t.nm) + " nm";
+    return t;
+}
+
+} // namespace
+
+RoadTest RunAutomatic(const RoadLink& link, uint16_t moduleSlot) {
+    RoadTest t = NewTest(link, moduleSlot, true);
     BoardRoad board(link.link);
     board.Start(kModeAutomatic, moduleSlot);
     int32_t stage = 0;
@@ -125,11 +130,7 @@ RoadTest RunAutomatic(const RoadLink& link, uint16_t moduleSlot) {
 }
 
 RoadTest RunAveraged(const RoadLink& link, uint16_t moduleSlot, const AveragedSetting& s) {
-    RoadTest t;
-    t.link = &link;
-    t.nm = NmOf(moduleSlot);
-    t.automatic = false;
-    t.title = "averaged " + std::to_string(t.nm) + " nm";
+    RoadTest t = NewTest(link, moduleSlot, false);
     BoardRoad board(link.link);
     TestParameters.RangeIndex = s.range;
     TestParameters.PulseIndex = s.pulseIndex;
