@@ -233,9 +233,9 @@ void MainDialog::CreateLastingPages() {
     ToolBar = CreateLastingPage<TraceToolBar>(this, TraceToolBar::kPlacement, false, viewHost_);
     InfoBar = CreateLastingPage<TestInfoBar>(this, TestInfoBar::kPlacement, false, viewHost_);
     ShowModeCaption(0);
-    TestSettings = CreateLastingPage<TestSettingsDialog>(this, kFullPageRect, false);
-    PassThreshold =
-        CreateLastingPage<PassThresholdDialog>(this, PassThresholdDialog::kPageRect, false);
+    TestSettings = CreateLastingPage<TestSettingsDialog>(this, kFullPageRect, false, settingsHost_);
+    PassThreshold = CreateLastingPage<PassThresholdDialog>(this, PassThresholdDialog::kPageRect,
+                                                           false, settingsHost_);
 }
 
 void MainDialog::ChooseFirstScreen() {

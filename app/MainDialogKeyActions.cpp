@@ -10,6 +10,7 @@
 #include "files/TraceSource.h"
 #include "platform/ce/File.h"
 #include "settings/CalibrationEntryDialog.h"
+#include "settings/HelpDialog.h"
 #include "settings/PassThresholdDialog.h"
 #include "settings/SettingsFiles.h"
 #include "settings/SystemSettingsDialog.h"
@@ -260,6 +261,10 @@ void MainDialog::OnUpDownKey(int direction) {
     if (StepFilePageRow(direction)) {
         return;
     }
+    if (ScreenCode == kScreenSystem && PageVisible(Help.get())) {
+        direction < 0 ? Help->StepUp() : Help->StepDown();
+        return;
+    }
     StepSettingsRow(direction);
 }
 
@@ -295,6 +300,10 @@ void MainDialog::OnLeftRightKey(int direction) {
         return;
     }
     if (SwitchCopySide(direction)) {
+        return;
+    }
+    if (ScreenCode == kScreenSystem && PageVisible(Help.get())) {
+        direction < 0 ? Help->PrevTopic() : Help->NextTopic();
         return;
     }
     if (PageVisible(TestSettings.get())) {

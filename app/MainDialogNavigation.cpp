@@ -243,6 +243,8 @@ void MainDialog::ApplyTestSettingsPage(uint32_t code) {
         TestSettings->ApplyToParameters();
     }
     RememberConfirmedSetup();
+    // Confirmed is kept: a power-off before the next test must not lose it.
+    SaveOtdrConfig();
     if (code == kScreenEventMapSettings) {
         ShowEventMapPage();
         ScreenCode = kScreenEventMap;

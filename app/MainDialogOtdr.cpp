@@ -42,7 +42,6 @@ constexpr float kDefaultEventLossPon = 0.2f;
 constexpr float kDefaultEventLoss = 0.1f;
 constexpr float kDefaultReturnLoss = 40.0f;
 constexpr float kDefaultEndLoss = 10.0f;
-enum SettingsRow { kRowGroupIndex = 5, kRowHelix, kRowEventLoss, kRowReturnLoss, kRowEndLoss };
 
 int CurrentEventCount() {
     return IsTraceSlot(CurrentTrace) ? EventTable.EventCount[CurrentTrace] : 0;
@@ -139,6 +138,7 @@ void MainDialog::OpenTestSettings() {
     if (!TestSettings) {
         return;
     }
+    TestSettings->EventMapMode = IsInMode(ScreenCode, kModeEventMap);
     TestSettings->LoadFromParameters();
     TestSettings->ShowWindow(ui::SW_SHOW);
     TestSettings->UpdateWindow();
@@ -154,16 +154,20 @@ void MainDialog::NavigateSettingsDialog(int state) {
         return;
     }
     if (state == 0) {
-        TestSettings->StateFlag = 1;
-        TestSettings->CurrentSubItem = 0;
-        TestSettings->PlaceFocusMarker(TestSettings->CurrentRow, 0);
+        TestSettings->EnterField();
+    } else {
+        TestSettings->RunKeyAction();
     }
-    // In field state Enter runs the focused item's own action, which belongs to the page.
 }
 
-// Up and down in browse state move the focused row, round the eleven rows.
+// Up and down in browse state move the focused row, round the eleven rows; in field state
+// the focused item of the row.
 void MainDialog::StepSettingsRow(int step) {
-    if (!PageVisible(TestSettings.get()) || TestSettings->StateFlag != 0) {
+    if (!PageVisible(TestSettings.get())) {
+        return;
+    }
+    if (TestSettings->StateFlag != 0) {
+        TestSettings->StepSubItem(step);
         return;
     }
     const int rows = TestSettingsDialog::kRowCount;

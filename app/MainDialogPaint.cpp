@@ -155,10 +155,9 @@ void MainDialog::TogglePassThreshold() {
         PassThreshold->ShowWindow(ui::SW_HIDE);
         return;
     }
-    PassThreshold->SpliceLoss = TestParameters.SpliceLossThreshold;
-    PassThreshold->ConnectorLoss = TestParameters.ConnectorLossThreshold;
-    PassThreshold->BendLoss = TestParameters.BendLossThreshold;
-    PassThreshold->Invalidate(false);
+    PassThreshold->LoadThresholds();
+    // The event-map page is made after the panel and would cover it.
+    PassThreshold->BringWindowToTop();
     PassThreshold->ShowWindow(ui::SW_SHOW);
 }
 

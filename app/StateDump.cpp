@@ -10,6 +10,7 @@
 #include "platform/display/Dump.h"
 #include "remote/NetworkSettingsStore.h"
 #include "remote/TextProtocolSettings.h"
+#include "settings/SettingsDump.h"
 #include "settings/TestParametersDump.h"
 
 #include <ostream>
@@ -61,6 +62,7 @@ void RegisterShellDump(const MainDialog& main) {
                                   [&main](std::ostream& out) { WriteMessageBoxDump(out, main); });
     display::RegisterDumpProvider(kFilePagesProvider,
                                   [&main](std::ostream& out) { WriteFilePagesDump(out, main); });
+    RegisterSettingsDump();
 }
 
 void UnregisterShellDump() {
@@ -70,4 +72,5 @@ void UnregisterShellDump() {
     display::UnregisterDumpProvider(kRemoteProvider);
     display::UnregisterDumpProvider(kMessageProvider);
     display::UnregisterDumpProvider(kFilePagesProvider);
+    UnregisterSettingsDump();
 }

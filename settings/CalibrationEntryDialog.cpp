@@ -8,6 +8,8 @@
 #include "settings/CalibrationTables.h"
 #include "settings/TestParameters.h"
 
+#include <ostream>
+
 namespace {
 
 using ui::Rect;
@@ -165,7 +167,17 @@ bool CalibrationEntryDialog::OnInitDialog() {
     }
     LayOut();
     ShowEntryForKind();
+    dump_.Start("calibration_entry", [this](std::ostream& out) {
+        out << "page calibration_entry kind " << CalibrationKind << " text "
+            << Quoted(ValueEdit.GetWindowText()) << " prompt " << Quoted(Prompt.GetWindowText())
+            << "\n";
+    });
     return false; // the focus is on the value already
+}
+
+bool CalibrationEntryDialog::DestroyWindow() {
+    dump_.Stop();
+    return InstrumentPage::DestroyWindow();
 }
 
 void CalibrationEntryDialog::LayOut() {

@@ -6,6 +6,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Static.h"
 #include "settings/CalibrationEntryKeys.h"
+#include "settings/SettingsDump.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,7 @@ public:
     void PressKey(int code);
 
     bool PreTranslateMessage(ui::MSG* msg) override;
+    bool DestroyWindow() override;
     void OnOK() override { PressOk(); }
     void OnCancel() override { PressCancel(); }
 
@@ -70,6 +72,7 @@ private:
     // The stored entry of the kind, or nothing for a kind without a table.
     bool StoredValue(double* value) const;
 
+    PageDump dump_;
     ui::Static spare_;
     std::array<ui::Button, kCalibrationKeyCount> keys_;
     ui::Button reference_;

@@ -7,6 +7,8 @@
 #include "settings/SettingsArtwork.h"
 #include "settings/SettingsHost.h"
 
+#include <ostream>
+
 namespace {
 
 using ui::Rect;
@@ -261,7 +263,26 @@ bool SystemSettingsDialog::OnInitDialog() {
     FocusIndex = kFocusNone;
     SetFocus();
     ShowFocusMarker();
+    dump_.Start("system_settings", [this](std::ostream& out) {
+        out << "page system_settings focus " << FocusIndex << " network " << (network_ ? 1 : 0)
+            << " language_entry " << languageList_.GetCurSel() << " power_off_entry "
+            << powerOffList_.GetCurSel() << "\n";
+        out << "system_clock";
+        for (int field = 0; field < kClockFieldCount; ++field) {
+            out << " " << Quoted(ClockFieldText(field));
+        }
+        out << "\nsystem_network";
+        for (int field = 0; field < 4; ++field) {
+            out << " " << Quoted(NetworkFieldText(field));
+        }
+        out << "\n";
+    });
     return false;
+}
+
+bool SystemSettingsDialog::DestroyWindow() {
+    dump_.Stop();
+    return InstrumentPage::DestroyWindow();
 }
 
 void SystemSettingsDialog::LayOut() {

@@ -9,6 +9,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Static.h"
+#include "settings/SettingsDump.h"
 #include "settings/SystemSettingsRules.h"
 
 #include <array>
@@ -112,6 +113,7 @@ public:
     int ChosenLanguage = 0;
 
     bool PreTranslateMessage(ui::MSG* msg) override;
+    bool DestroyWindow() override;
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;
@@ -147,6 +149,7 @@ private:
     SliderRect Slider() const;
 
     SettingsHost& host_;
+    PageDump dump_;
     bool network_ = false;
     bool dragging_ = false;
     int languageAtOpen_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/Shell.h"
 #include "settings/DeviceInfoDialog.h"
 #include "settings/InstrumentSettings.h"
+#include "settings/ParameterRules.h"
 #include "settings/TestSettingsDialog.h"
 #include "views/EventEditDialog.h"
 #include "views/EventListPage.h"
@@ -300,6 +301,7 @@ TEST_F(MainDialogPages, OkAndCancelByScreenCode) {
              TestParameters.PulseIndex = 9;
              TestParameters.AttenuationIndex = 2;
              d.TestDiagnosis = 2;
+             d.TestSettings->LoadFromParameters(); // as the page shows them when opened
          },
          Op::Ok,
          kScreenOtdr,
@@ -313,7 +315,8 @@ TEST_F(MainDialogPages, OkAndCancelByScreenCode) {
              EXPECT_EQ(m.WavelengthMask, 3);
              EXPECT_EQ(m.RangeIndex, 7);
              EXPECT_EQ(m.PulseIndex, 9);
-             EXPECT_EQ(m.AttenuationIndex, 2);
+             // Outside engineering mode the apply chooses the attenuation.
+             EXPECT_EQ(m.AttenuationIndex, ChooseAttenuation());
          }},
         {"OTDR settings Cancel",
          {kKeySoft1, kKeySoft2},

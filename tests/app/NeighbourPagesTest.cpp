@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "app/InstrumentArtwork.h"
 #include "app/ShutdownNoticeDialog.h"
 #include "files/FileBrowseDialog.h"
 #include "files/FileCopyDialog.h"
@@ -39,6 +40,7 @@ struct PageCase {
     const char* name;
     std::function<std::unique_ptr<InstrumentPage>(ui::Window*)> make;
     ui::Rect rect;
+    ui::Point probe{1, -2}; // from the bottom-left corner: a pixel of the page's background
 };
 
 template <typename Page>
@@ -75,8 +77,10 @@ TEST(NeighbourPages, ExistAtTheirRectangleAndPaintTheirBackground) {
         {"save form", Maker<SaveFileDialog>(), kFullPageRect},
         {"browse", Maker<FileBrowseDialog>(), kFullPageRect},
         {"copy", Maker<FileCopyDialog>(), kFullPageRect},
-        {"test settings", Maker<TestSettingsDialog>(), kFullPageRect},
-        {"pass threshold", Maker<PassThresholdDialog>(), ui::Rect::FromSize(8, 33, 525, 304)},
+        {"test settings", SettingsMaker<TestSettingsDialog>(), kFullPageRect},
+        // Inside the panel's dark frame.
+        {"pass threshold", SettingsMaker<PassThresholdDialog>(),
+         ui::Rect::FromSize(8, 33, 525, 304), ui::Point(10, -10)},
         {"system settings", SettingsMaker<SystemSettingsDialog>(), kFullPageRect},
         {"device info", Maker<DeviceInfoDialog>(), kFullPageRect},
         {"help", Maker<HelpDialog>(), kFullPageRect},
@@ -86,6 +90,7 @@ TEST(NeighbourPages, ExistAtTheirRectangleAndPaintTheirBackground) {
         {"cloud", Maker<CloudPage>(), kFullPageRect},
         {"fault locator", Maker<LaserWarningDialog>(), kFullPageRect},
     };
+    RegisterInstrumentArtwork();
     UiHarness ui;
     Parent parent;
     ASSERT_TRUE(parent.Create("", ui::WS_VISIBLE | ui::WS_POPUP,
@@ -97,7 +102,7 @@ TEST(NeighbourPages, ExistAtTheirRectangleAndPaintTheirBackground) {
         page->ShowWindow(ui::SW_SHOW);
         ui.Idle();
         EXPECT_EQ(page->GetRectInParent(), c.rect);
-        EXPECT_EQ(ui.Pixel(c.rect.left + 1, c.rect.bottom - 2), page->Background());
+        EXPECT_EQ(ui.Pixel(c.rect.left + c.probe.x, c.rect.bottom + c.probe.y), page->Background());
         EXPECT_EQ(ui.Pixel(c.rect.right, c.rect.top - 1), gfx::RGB(0, 0, 128));
         page->DestroyWindow();
     }
