@@ -6,6 +6,18 @@ InstrumentPage::InstrumentPage(const ui::DialogTemplate& layout, ui::Window* par
                                gfx::COLORREF background)
     : ui::Dialog(layout, parent), background_(background) {}
 
+bool InstrumentPage::PassKeysToMainWindow(ui::MSG* msg, bool (*forwarded)(ui::UINT key)) {
+    if (msg->message != ui::WM_KEYDOWN && msg->message != ui::WM_KEYUP) {
+        return false;
+    }
+    ui::Window* main = ui::GetMainWindow();
+    const bool forward = forwarded == nullptr || forwarded(static_cast<ui::UINT>(msg->wParam));
+    if (forward && main != nullptr && main != this) {
+        main->PreTranslateMessage(msg);
+    }
+    return true;
+}
+
 void InstrumentPage::OnPaint() {
     ui::PAINTSTRUCT ps;
     gfx::DC screen = BeginPaint(&ps);

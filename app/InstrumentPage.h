@@ -29,6 +29,10 @@ public:
     gfx::COLORREF Background() const { return background_; }
 
 protected:
+    // The pages' key routing: key-down and key-up go to the main window's key filter (all of
+    // them, or those `forwarded` picks) and no further; anything else takes the normal way,
+    // which passes the main window's filter too. For a page's PreTranslateMessage.
+    bool PassKeysToMainWindow(ui::MSG* msg, bool (*forwarded)(ui::UINT key) = nullptr);
     void OnPaint() override;
     bool OnEraseBkgnd(gfx::DC*) override { return true; }
     // Draws the page's own content over its background into the off-screen buffer.

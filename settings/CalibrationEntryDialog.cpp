@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/VirtualKeys.h"
 #include "settings/CalibrationTables.h"
+#include "settings/EditKeyPress.h"
 #include "settings/TestParameters.h"
 
 #include <ostream>
@@ -66,33 +67,25 @@ constexpr ui::ControlSpec Key(int code) {
             kCalibrationKeyCaptions[static_cast<size_t>(code)]};
 }
 
-constexpr ui::ControlSpec kControls[] = {
-    {ui::ControlKind::Edit, CalibrationEntryDialog::kPromptId, kOtdrLayout.prompt,
-     ui::WS_VISIBLE | ui::ES_READONLY},
-    {ui::ControlKind::Edit, CalibrationEntryDialog::kValueEditId, kOtdrLayout.value,
-     ui::WS_VISIBLE | ui::ES_AUTOHSCROLL},
-    {ui::ControlKind::Static, CalibrationEntryDialog::kSpareStaticId, Rect::FromSize(1, 1, 10, 10),
-     0},
-    Key(0),
-    Key(1),
-    Key(2),
-    Key(3),
-    Key(4),
-    Key(5),
-    Key(6),
-    Key(7),
-    Key(8),
-    Key(9),
-    Key(10),
-    Key(11),
-    Key(12),
-    Key(13),
-    Key(14),
-    {ui::ControlKind::Button, CalibrationEntryDialog::kReferenceButtonId, kReferenceRect,
-     ui::BS_PUSHBUTTON},
-    {ui::ControlKind::Button, CalibrationEntryDialog::kWavelengthButtonId, kWavelengthRect,
-     ui::BS_PUSHBUTTON},
-};
+// The value and prompt lines, the spare static, the keys in code order, the two buttons.
+constexpr auto kControls = [] {
+    std::array<ui::ControlSpec, 3 + kCalibrationKeyCount + 2> c{};
+    size_t n = 0;
+    c[n++] = {ui::ControlKind::Edit, CalibrationEntryDialog::kPromptId, kOtdrLayout.prompt,
+              ui::WS_VISIBLE | ui::ES_READONLY};
+    c[n++] = {ui::ControlKind::Edit, CalibrationEntryDialog::kValueEditId, kOtdrLayout.value,
+              ui::WS_VISIBLE | ui::ES_AUTOHSCROLL};
+    c[n++] = {ui::ControlKind::Static, CalibrationEntryDialog::kSpareStaticId,
+              Rect::FromSize(1, 1, 10, 10), 0};
+    for (int code = 0; code < kCalibrationKeyCount; ++code) {
+        c[n++] = Key(code);
+    }
+    c[n++] = {ui::ControlKind::Button, CalibrationEntryDialog::kReferenceButtonId, kReferenceRect,
+              ui::BS_PUSHBUTTON};
+    c[n++] = {ui::ControlKind::Button, CalibrationEntryDialog::kWavelengthButtonId, kWavelengthRect,
+              ui::BS_PUSHBUTTON};
+    return c;
+}();
 
 const ui::DialogTemplate kLayout{kOtdrLayout.window, ui::WS_POPUP, kControls};
 
@@ -110,10 +103,6 @@ constexpr KindText kKindTexts[] = {
     {8, "OPM校准因子(-100.0,100.0)", "OPM Adjust value (-100.0,100.0)", 143},
 };
 constexpr int kOpmAdjustEntry = 8;
-
-bool IsKeyMessage(ui::UINT message) {
-    return message == ui::WM_KEYDOWN || message == ui::WM_KEYUP;
-}
 
 } // namespace
 
@@ -248,15 +237,7 @@ void CalibrationEntryDialog::ShowMeterCaptions() {
 }
 
 void CalibrationEntryDialog::PressKey(int code) {
-    ValueEdit.SetFocus();
-    TextEditState s;
-    s.text = ValueEdit.GetWindowText();
-    ValueEdit.GetSel(s.start, s.end);
-    const TextEditState after = ApplyCalibrationKey(s, code);
-    if (after.text != s.text) {
-        ValueEdit.SetWindowText(after.text);
-    }
-    ValueEdit.SetSel(after.start, after.end);
+    PressOnEdit(ValueEdit, [code](const TextEditState& s) { return ApplyCalibrationKey(s, code); });
 }
 
 void CalibrationEntryDialog::PressOk() {
@@ -274,18 +255,13 @@ void CalibrationEntryDialog::PressCancel() {
     EndDialog(ui::IDCANCEL);
 }
 
+// Only OK, Back and the two marker codes reach the main window's filter; a tap goes up the
+// walk to it, then to the box's key.
 bool CalibrationEntryDialog::PreTranslateMessage(ui::MSG* msg) {
-    if (!IsKeyMessage(msg->message)) {
-        return false; // a tap goes up the walk to the main window's filter, then to its key
-    }
-    const auto key = static_cast<ui::UINT>(msg->wParam);
-    const bool passes =
-        key == kKeyMarkerAlias || key == ui::kKeyOk || key == ui::kKeyBack || key == ui::kKeyMarker;
-    ui::Window* main = ui::GetMainWindow();
-    if (passes && main != nullptr && main != this) {
-        main->PreTranslateMessage(msg);
-    }
-    return true;
+    return PassKeysToMainWindow(msg, [](ui::UINT key) {
+        return key == kKeyMarkerAlias || key == ui::kKeyOk || key == ui::kKeyBack ||
+               key == ui::kKeyMarker;
+    });
 }
 
 gfx::Brush CalibrationEntryDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) {

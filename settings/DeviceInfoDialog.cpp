@@ -180,11 +180,5 @@ gfx::Brush DeviceInfoDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UI
 }
 
 bool DeviceInfoDialog::PreTranslateMessage(ui::MSG* msg) {
-    if (msg->message != ui::WM_KEYDOWN && msg->message != ui::WM_KEYUP) {
-        return false;
-    }
-    if (ui::Window* main = ui::GetMainWindow(); main != nullptr && main != this) {
-        main->PreTranslateMessage(msg);
-    }
-    return true;
+    return PassKeysToMainWindow(msg);
 }

@@ -234,11 +234,5 @@ gfx::Brush HelpDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctl
 }
 
 bool HelpDialog::PreTranslateMessage(ui::MSG* msg) {
-    if (msg->message != ui::WM_KEYDOWN && msg->message != ui::WM_KEYUP) {
-        return false;
-    }
-    if (ui::Window* main = ui::GetMainWindow(); main != nullptr && main != this) {
-        main->PreTranslateMessage(msg);
-    }
-    return true;
+    return PassKeysToMainWindow(msg);
 }

@@ -4,6 +4,7 @@
 #include "app/LanguageResource.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VirtualKeys.h"
+#include "settings/EditKeyPress.h"
 
 #include <ostream>
 
@@ -50,37 +51,23 @@ constexpr ui::ControlSpec Key(int code) {
             kKeypadKeyCaptions[static_cast<size_t>(code)]};
 }
 
-constexpr ui::ControlSpec kControls[] = {
-    Key(0),
-    Key(1),
-    Key(2),
-    Key(3),
-    Key(4),
-    Key(5),
-    Key(6),
-    Key(7),
-    Key(8),
-    Key(9),
-    Key(10),
-    Key(11),
-    Key(12),
-    Key(13),
-    Key(14),
-    Key(15),
-    Key(16),
-    {ui::ControlKind::Edit, NumericKeypadDialog::kValueEditId, Rect::FromSize(16, 23, 88, 26),
-     ui::WS_VISIBLE | ui::WS_BORDER | ui::ES_AUTOHSCROLL},
-    {ui::ControlKind::Static, NumericKeypadDialog::kRangeTextId, Rect::FromSize(112, 28, 205, 20),
-     ui::WS_VISIBLE | ui::SS_LEFT, "数值范围在[0,1000]"},
-    {ui::ControlKind::Button, NumericKeypadDialog::kPromptFrameId, Rect::FromSize(4, 0, 318, 181),
-     ui::WS_VISIBLE | ui::BS_GROUPBOX, "请输入数值："},
-};
+// The keys in code order over the edit, the range text and the prompt frame.
+constexpr auto kControls = [] {
+    std::array<ui::ControlSpec, kKeypadKeyCount + 3> c{};
+    size_t n = 0;
+    for (int code = 0; code < kKeypadKeyCount; ++code) {
+        c[n++] = Key(code);
+    }
+    c[n++] = {ui::ControlKind::Edit, NumericKeypadDialog::kValueEditId,
+              Rect::FromSize(16, 23, 88, 26), ui::WS_VISIBLE | ui::WS_BORDER | ui::ES_AUTOHSCROLL};
+    c[n++] = {ui::ControlKind::Static, NumericKeypadDialog::kRangeTextId,
+              Rect::FromSize(112, 28, 205, 20), ui::WS_VISIBLE | ui::SS_LEFT, "数值范围在[0,1000]"};
+    c[n++] = {ui::ControlKind::Button, NumericKeypadDialog::kPromptFrameId,
+              Rect::FromSize(4, 0, 318, 181), ui::WS_VISIBLE | ui::BS_GROUPBOX, "请输入数值："};
+    return c;
+}();
 
 const ui::DialogTemplate kLayout{NumericKeypadDialog::kBoxRect, ui::WS_POPUP, kControls};
-
-bool IsKeyMessage(ui::UINT message) {
-    return message == ui::WM_KEYDOWN || message == ui::WM_KEYUP;
-}
 
 } // namespace
 
@@ -155,14 +142,8 @@ void NumericKeypadDialog::ProcessKey(int code) {
         EnteredValue = KeypadValue(ValueEdit.GetWindowText(), KeypadKind);
         return;
     }
-    TextEditState s;
-    s.text = ValueEdit.GetWindowText();
-    ValueEdit.GetSel(s.start, s.end);
-    const TextEditState after = ProcessKeypadKey(s, code, KeypadKind);
-    if (after.text != s.text) {
-        ValueEdit.SetWindowText(after.text);
-    }
-    ValueEdit.SetSel(after.start, after.end);
+    PressOnEdit(ValueEdit,
+                [code](const TextEditState& s) { return ProcessKeypadKey(s, code, KeypadKind); });
 }
 
 // The key used last stays shown pressed.
@@ -189,16 +170,11 @@ void NumericKeypadDialog::PressCancel() {
     EndDialog(ui::IDCANCEL);
 }
 
+// Every key stops here; OK and Back first go to the main window's filter, which answers the
+// box on their release.
 bool NumericKeypadDialog::PreTranslateMessage(ui::MSG* msg) {
-    if (!IsKeyMessage(msg->message)) {
-        return false; // taps wake the screen in the main window's filter, then reach the keys
-    }
-    const auto key = static_cast<ui::UINT>(msg->wParam);
-    ui::Window* main = ui::GetMainWindow();
-    if ((key == ui::kKeyOk || key == ui::kKeyBack) && main != nullptr && main != this) {
-        main->PreTranslateMessage(msg);
-    }
-    return true;
+    return PassKeysToMainWindow(
+        msg, [](ui::UINT key) { return key == ui::kKeyOk || key == ui::kKeyBack; });
 }
 
 gfx::Brush NumericKeypadDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) {

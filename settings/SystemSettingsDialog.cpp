@@ -168,10 +168,6 @@ std::string Text(const char* chinese, const char* english, int entry) {
     return english;
 }
 
-bool IsKeyMessage(ui::UINT message) {
-    return message == ui::WM_KEYDOWN || message == ui::WM_KEYUP;
-}
-
 } // namespace
 
 SystemSettingsDialog::SystemSettingsDialog(ui::Window* parent, SettingsHost& host)
@@ -487,13 +483,7 @@ gfx::Brush SystemSettingsDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui
 }
 
 bool SystemSettingsDialog::PreTranslateMessage(ui::MSG* msg) {
-    if (!IsKeyMessage(msg->message)) {
-        return false; // a tap wakes the screen in the main window's filter, then acts
-    }
-    if (ui::Window* main = ui::GetMainWindow(); main != nullptr && main != this) {
-        main->PreTranslateMessage(msg);
-    }
-    return true;
+    return PassKeysToMainWindow(msg);
 }
 
 void SystemSettingsDialog::OnLButtonDown(ui::UINT, ui::Point p) {

@@ -1,3 +1,4 @@
+#include "settings/EditKeyPress.h"
 #include "settings/ParameterRules.h"
 #include "settings/SettingsHost.h"
 #include "settings/SystemSettingsDialog.h"
@@ -52,15 +53,9 @@ void SystemSettingsDialog::OnKeypadKey(int code) {
     if (edit == nullptr) {
         return;
     }
-    edit->SetFocus();
-    TextEditState s;
-    s.text = edit->GetWindowText();
-    edit->GetSel(s.start, s.end);
-    const TextEditState after = ApplyNetworkKey(s, code, FocusIndex == kFocusPort);
-    if (after.text != s.text) {
-        edit->SetWindowText(after.text);
-    }
-    edit->SetSel(after.start, after.end);
+    const bool port = FocusIndex == kFocusPort;
+    PressOnEdit(*edit,
+                [code, port](const TextEditState& s) { return ApplyNetworkKey(s, code, port); });
 }
 
 bool SystemSettingsDialog::ReadNetworkFields() {

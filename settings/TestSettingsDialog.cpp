@@ -558,11 +558,5 @@ gfx::Brush TestSettingsDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::
 }
 
 bool TestSettingsDialog::PreTranslateMessage(ui::MSG* msg) {
-    if (msg->message != ui::WM_KEYDOWN && msg->message != ui::WM_KEYUP) {
-        return false; // a tap wakes the screen in the main window's filter, then acts
-    }
-    if (ui::Window* main = ui::GetMainWindow(); main != nullptr && main != this) {
-        main->PreTranslateMessage(msg);
-    }
-    return true;
+    return PassKeysToMainWindow(msg);
 }

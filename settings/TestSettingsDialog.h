@@ -125,6 +125,7 @@ private:
     void SetWavelengthLabels();
     SlotBoxes Boxes() const;
     void ShowBoxes(const SlotBoxes& boxes);
+    void ShowWavelengthClick(const SlotClick& click);
     uint16_t CheckedMode() const;
     int CheckedPulse() const;
     void CheckPulse(int pulse);

@@ -194,15 +194,20 @@ void TestSettingsDialog::OnSlotClicked(int slot) {
     const bool realTime =
         modes_[kModeRealTime].GetCheck() != 0 && modes_[kModeAutomatic].GetCheck() == 0;
     const SlotClick click = ClickSlot(Boxes(), slot, module, realTime);
-    ShowBoxes(click.boxes);
     if (click.missingSlot) {
+        ShowBoxes(click.boxes);
         SystemMessageBox(this, "N_Wave_Module error!", kMessageBoxOk);
         return;
     }
+    ShowWavelengthClick(click);
+}
+
+void TestSettingsDialog::ShowWavelengthClick(const SlotClick& click) {
+    ShowBoxes(click.boxes);
     ShowGroupIndexOf(click.groupIndexSlot);
     if (click.refillRanges) {
         // Other wavelengths, other ranges and pulses: the range row and its pulses follow.
-        const uint16_t mask = MaskOfBoxes(click.boxes, module);
+        const uint16_t mask = MaskOfBoxes(click.boxes, CurrentModule());
         FillRangeList(mask, static_cast<uint16_t>(std::max(units_.GetCurSel(), 0)));
         EnablePulsesForRange(mask, ranges_.GetCurSel(), CheckedMode());
         UpdateRowText(kRowRange);
@@ -214,19 +219,7 @@ void TestSettingsDialog::OnSlotClicked(int slot) {
 
 void TestSettingsDialog::OnCombinedClicked() {
     TakeFocus(kCombinedSubItem);
-    const ModuleDescription module = CurrentModule();
-    const SlotClick click = ClickCombined(Boxes(), module);
-    ShowBoxes(click.boxes);
-    ShowGroupIndexOf(click.groupIndexSlot);
-    if (click.refillRanges) {
-        const uint16_t mask = MaskOfBoxes(click.boxes, module);
-        FillRangeList(mask, static_cast<uint16_t>(std::max(units_.GetCurSel(), 0)));
-        EnablePulsesForRange(mask, ranges_.GetCurSel(), CheckedMode());
-        UpdateRowText(kRowRange);
-        UpdateRowText(kRowPulse);
-    }
-    UpdateRowText(kRowWavelength);
-    UpdateRowText(kRowGroupIndex);
+    ShowWavelengthClick(ClickCombined(Boxes(), CurrentModule()));
 }
 
 void TestSettingsDialog::OnModeClicked(uint16_t mode) {

@@ -3,36 +3,18 @@
 #include "settings/InstrumentSettings.h"
 #include "settings/SettingsFiles.h"
 #include "settings/SettingsLayouts.h"
+#include "support/ProgramRun.h"
 #include "support/TestDataFolder.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 // The settings pages used as a user uses them: keys and taps on the built program, then a
 // restart in the same data folder to see what was kept.
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
 
 class SettingsProgram : public testing::Test {
 protected:
@@ -45,12 +27,10 @@ protected:
         const std::string dump = folder_.path() + "/dump" + std::to_string(runs_++) + ".txt";
         const std::string path = folder_.path() + "/script.txt";
         std::ofstream(path) << script << "dump " << dump << "\nquit\n";
-        const std::string err = folder_.path() + "/stderr.txt";
-        const std::string command = Quote(OTDR_BINARY) + " --headless --virtual-time --data " +
-                                    Quote(Data()) + " --script " + Quote(path) + " 2> " +
-                                    Quote(err) + " > /dev/null";
-        const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadText(err);
+        const ProgramRun run = RunProgramWith("--headless --virtual-time --data " + Quote(Data()) +
+                                                  " --script " + Quote(path),
+                                              folder_.path() + "/stderr.txt");
+        EXPECT_EQ(run.status, 0) << run.stderrText;
         return ReadText(dump);
     }
 
