@@ -3,9 +3,11 @@
 #include "app/InstrumentApp.h"
 #include "app/InstrumentArtwork.h"
 #include "app/ProgramOptions.h"
+#include "platform/ce/File.h"
 #include "platform/ce/Paths.h"
 #include "platform/device/DevApi.h"
 #include "platform/device/Drivers.h"
+#include "platform/display/FrontEnd.h"
 #include "platform/display/Switches.h"
 #include "platform/gfx/Resources.h"
 #include "platform/net/Adapter.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr int kExitRestart = 75;
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
+constexpr unsigned kPrivateFolderMode = 0700;
+constexpr unsigned kFolderMode = 0755;
 
 std::atomic<bool> restartRequested{false};
 
@@ -48,7 +52,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ProgramOptionsResult parsed = ParseProgramOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "otdr: %s\n", parsed.error.c_str());
+        display::PrintError(parsed.error);
         return kExitUsage;
     }
     const ProgramOptions& options = parsed.options;
@@ -57,15 +61,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    const bool defaultData = options.dataDir.empty();
+    std::string dataDir = defaultData ? DefaultDataDir() : options.dataDir;
     std::string error;
-    if (!ce::SetDataRoot(dataDir, &error)) {
-        std::fprintf(stderr, "otdr: data folder %s: %s\n", dataDir.c_str(), error.c_str());
+    // The default folder holds the user's own data: private, as the desktop's data folders are.
+    if (!ce::SetDataRoot(dataDir, &error, defaultData ? kPrivateFolderMode : kFolderMode)) {
+        display::PrintError("data folder " + dataDir + ": " + error);
         return kExitFailed;
     }
+    ce::RemoveStaleTempFiles(ce::DataRoot());
     net::InstallAdapterRegistryDefaults();
     if (!dev::SetUpBoard(options.board, options.fibreFile, error)) {
-        std::fprintf(stderr, "otdr: fibre file %s\n", error.c_str());
+        display::PrintError("fibre file " + error);
         return kExitFailed;
     }
     dev::BootDrivers(options.board.missingEvents);

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ce {
 
@@ -78,12 +80,18 @@ bool SyncFolder(const std::string& folder) {
     return ok;
 }
 
+// A new temporary file of our prefix in the folder; -1 (errno set) when none can be made.
+int MakeTempFile(const std::string& folder, std::string* path) {
+    *path = folder + "/" + std::string(kTempFilePrefix) + "XXXXXX";
+    return ::mkostemp(path->data(), O_CLOEXEC);
+}
+
 // A temporary file beside `hostPath`, filled by `fill`, synced and renamed over it.
 template <typename Fill>
 bool ReplaceAtomically(const std::string& hostPath, Fill fill, std::string* error) {
     std::string folder = HostFolderOf(hostPath);
-    std::string temp = folder + "/" + std::string(kTempFilePrefix) + "XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = MakeTempFile(folder, &temp);
     if (fd < 0) {
         return SetErrno(error, "cannot create a temporary file in " + folder);
     }
@@ -118,6 +126,48 @@ bool MapOrFail(std::string_view path, std::string* host, std::string* error) {
 }
 
 } // namespace
+
+int RemoveStaleTempFiles(const std::string& hostFolder) {
+    DIR* dir = ::opendir(hostFolder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    std::vector<std::string> folders;
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        const std::string path = hostFolder + "/" + std::string(name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            continue;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            folders.push_back(path);
+        } else if (S_ISREG(info.st_mode) && name.starts_with(kTempFilePrefix) &&
+                   ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& folder : folders) {
+        removed += RemoveStaleTempFiles(folder);
+    }
+    return removed;
+}
+
+bool CanWriteInHostFolder(const std::string& hostFolder, std::string* error) {
+    std::string probe;
+    const int fd = MakeTempFile(hostFolder, &probe);
+    if (fd < 0) {
+        return SetErrno(error, "cannot write in it");
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
 
 File::~File() {
     Close();

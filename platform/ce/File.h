@@ -71,6 +71,11 @@ bool WriteHostFileAtomic(const std::string& hostPath, std::span<const uint8_t> b
 bool ReadHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes);
 // Name prefix of those temporary files; listings skip them.
 inline constexpr std::string_view kTempFilePrefix = ".otdr-tmp-";
+// Removes what interrupted atomic writes left: the temporary files of our prefix in a host
+// folder and all its subfolders (links are not followed). Returns how many went.
+int RemoveStaleTempFiles(const std::string& hostFolder);
+// True when a new file can be made in the host folder: a temporary file is made and removed.
+bool CanWriteInHostFolder(const std::string& hostFolder, std::string* error = nullptr);
 // Test hook: while set, WriteFileAtomic fails just before the rename (as a crash there would).
 void SetAtomicWriteFailureForTest(bool failBeforeRename);
 

@@ -1,5 +1,6 @@
 #include "platform/ce/Paths.h"
 
+#include "platform/ce/File.h"
 #include "platform/ce/Text.h"
 
 #include <algorithm>
@@ -100,18 +101,33 @@ std::string MatchEntry(const std::string& folder, std::string_view component, bo
 
 } // namespace
 
-bool SetDataRoot(const std::string& hostDir, std::string* error) {
+bool SetDataRoot(const std::string& hostDir, std::string* error, unsigned mode) {
+    auto refuse = [error](const std::string& why) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return false;
+    };
     if (hostDir.empty()) {
-        if (error != nullptr) {
-            *error = "empty data folder";
-        }
-        return false;
+        return refuse("empty data folder");
     }
-    if (::mkdir(hostDir.c_str(), 0755) != 0 && errno != EEXIST) {
-        if (error != nullptr) {
-            *error = "cannot create data folder " + hostDir + ": " + std::strerror(errno);
+    // Each missing folder of the path in turn, as a first start on a fresh account needs.
+    for (size_t cut = hostDir.find('/', 1);; cut = hostDir.find('/', cut + 1)) {
+        const std::string folder = hostDir.substr(0, cut);
+        if (::mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+            return refuse("cannot create " + folder + ": " + std::strerror(errno));
         }
-        return false;
+        if (cut == std::string::npos) {
+            break;
+        }
+    }
+    struct stat info {};
+    if (::stat(hostDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return refuse("not a folder");
+    }
+    std::string why;
+    if (!CanWriteInHostFolder(hostDir, &why)) {
+        return refuse(why);
     }
     PathState& state = State();
     std::lock_guard<std::mutex> guard(state.mu);

@@ -22,8 +22,10 @@ enum class Volume { Userflash, Userflash2, UDisk, UsbDisk, StorageCard, Windows 
 
 inline constexpr int kVolumeCount = 6;
 
-// Sets the data folder (created when missing) and creates the folders of present volumes.
-bool SetDataRoot(const std::string& hostDir, std::string* error = nullptr);
+// Sets the data folder and creates the folders of present volumes. The folder and any missing
+// parents are made with `mode`; a path that is no folder, or a folder nothing can be written
+// in, is refused (the settings would silently not be kept).
+bool SetDataRoot(const std::string& hostDir, std::string* error = nullptr, unsigned mode = 0755);
 std::string DataRoot();
 
 // Inserting or removing a disk (or taking an internal volume away, to run the paths that

@@ -1,6 +1,7 @@
 #include "platform/ce/Text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 
 namespace ce {
@@ -176,6 +177,23 @@ std::string SanitizeUtf8(std::string_view text) {
     }
     std::string out;
     ForEachCodePoint(text, [&](char32_t cp) { AppendUtf8(&out, cp); });
+    return out;
+}
+
+std::string PrintableText(std::string_view text) {
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    std::string out;
+    for (char c : SanitizeUtf8(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < kFirstPrintable || byte == kDelete) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out.push_back(c);
+        }
+    }
     return out;
 }
 

@@ -18,6 +18,10 @@ namespace ce {
 bool IsValidUtf8(std::string_view text);
 // `text` with every invalid sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view text);
+// `text` fit for a terminal line: control characters (and DEL) written as "\xNN", invalid
+// sequences as U+FFFD, so outside input echoed in a message can neither move the cursor nor
+// hide what follows.
+std::string PrintableText(std::string_view text);
 
 // GBK is code page 936, the instrument's 8-bit code page (settings text fields, old files).
 std::string Utf8ToGbk(std::string_view text);

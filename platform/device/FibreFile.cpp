@@ -357,6 +357,11 @@ bool LoadFibreFile(const std::string& path, FibreLink& link, FibreFileError& err
     std::string text;
     text.resize(kMaxFibreFileBytes + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // A folder opens like a file; only its read fails.
+    if (in.bad()) {
+        error = {0, "cannot read the fibre file '" + path + "'"};
+        return false;
+    }
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxFibreFileBytes) {
         error = {0, "the fibre file '" + path + "' is larger than 1 MiB"};

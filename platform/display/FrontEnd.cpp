@@ -1,6 +1,8 @@
 #include "platform/display/FrontEnd.h"
 
 #include "platform/ce/Clock.h"
+#include "platform/ce/File.h"
+#include "platform/ce/Text.h"
 #include "platform/display/Dump.h"
 #include "platform/display/Script.h"
 #include "platform/display/SdlFrontEnd.h"
@@ -11,8 +13,7 @@
 #include "platform/ui/UiThread.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace display {
 namespace {
@@ -20,17 +21,20 @@ namespace {
 constexpr int kScriptUnreadable = 2;
 constexpr int kScriptFailed = 1;
 
+// A folder opens like a file and reads as nothing: only a read of its bytes tells.
 bool ReadFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<uint8_t> bytes;
+    if (!ce::ReadHostFile(path, &bytes))
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
+    out->assign(bytes.begin(), bytes.end());
     return true;
 }
 
 } // namespace
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "otdr: %s\n", ce::PrintableText(message).c_str());
+}
 
 bool WriteScreenshot(const std::string& path) {
     ui::PaintScreen();
@@ -46,13 +50,12 @@ int RunFrontEnd(const FrontEndOptions& options, const MainWindowFactory& createM
     if (!options.scriptPath.empty()) {
         std::string text;
         if (!ReadFile(options.scriptPath, &text)) {
-            std::fprintf(stderr, "otdr: cannot read script %s\n", options.scriptPath.c_str());
+            PrintError("cannot read script " + options.scriptPath);
             return kScriptUnreadable;
         }
         script = ParseScript(text);
         if (!script.error.empty()) {
-            std::fprintf(stderr, "otdr: script %s %s\n", options.scriptPath.c_str(),
-                         script.error.c_str());
+            PrintError("script " + options.scriptPath + " " + script.error);
             return kScriptUnreadable;
         }
     }
@@ -103,8 +106,7 @@ int RunFrontEnd(const FrontEndOptions& options, const MainWindowFactory& createM
         driver.RunUntilIdle();
         std::string failure = RunScript(script.commands, driver, target);
         if (!failure.empty()) {
-            std::fprintf(stderr, "otdr: script %s %s\n", options.scriptPath.c_str(),
-                         failure.c_str());
+            PrintError("script " + options.scriptPath + " " + failure);
             status = kScriptFailed;
         }
     } else {
@@ -115,7 +117,7 @@ int RunFrontEnd(const FrontEndOptions& options, const MainWindowFactory& createM
 
     if (wantShot && !(lastFrame.IsEmpty() ? WriteScreenshot(options.screenshotPath)
                                           : gfx::WritePng(lastFrame, options.screenshotPath))) {
-        std::fprintf(stderr, "otdr: cannot write %s\n", options.screenshotPath.c_str());
+        PrintError("cannot write " + options.screenshotPath);
         if (status == 0)
             status = kScriptFailed;
     }

@@ -28,6 +28,10 @@ using MainWindowFactory = std::function<std::unique_ptr<ui::Dialog>()>;
 // message goes to stderr).
 int RunFrontEnd(const FrontEndOptions& options, const MainWindowFactory& createMainWindow);
 
+// "otdr: " and the message on stderr. Messages carry names from the command line and from
+// files, so their control characters are written out as escapes.
+void PrintError(const std::string& message);
+
 // The screen as a PNG file.
 bool WriteScreenshot(const std::string& path);
 

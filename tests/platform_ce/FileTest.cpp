@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -99,6 +100,36 @@ TEST_F(InstrumentFiles, AtomicWriteReplacesOrKeepsTheOldFile) {
     EXPECT_FALSE(ce::ReadWholeFile("\\Userflash\\APP\\none", &read));
     EXPECT_FALSE(ce::WriteFileAtomic("\\Userflash\\APP\\TSOR", Bytes("x"))); // a folder
     EXPECT_TRUE(ce::IsDirectory("\\Userflash\\APP\\TSOR"));
+}
+
+// What a kill between the temporary file and the rename leaves is removed at the next start,
+// in every folder; nothing else goes, and a link is not followed out of the folder.
+TEST_F(InstrumentFiles, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    namespace fs = std::filesystem;
+    TestDataFolder outside;
+    const std::string root = ce::DataRoot();
+    fs::create_directories(root + "/Userflash/APP/TSOR");
+    const std::string prefix(ce::kTempFilePrefix);
+    const std::vector<std::string> stale = {root + "/" + prefix + "a1B2c3",
+                                            root + "/Userflash/APP/" + prefix + "x",
+                                            root + "/Userflash/APP/TSOR/" + prefix + "sor"};
+    const std::vector<std::string> kept = {root + "/Userflash/APP/otdr.cfg",
+                                           root + "/Userflash/APP/TSOR/a.otdr-tmp-1.sor",
+                                           outside.path() + "/" + prefix + "theirs"};
+    for (const std::string& path : stale) {
+        std::ofstream(path) << "half a file";
+    }
+    for (const std::string& path : kept) {
+        std::ofstream(path) << "kept";
+    }
+    fs::create_directory_symlink(outside.path(), root + "/Userflash/link");
+    EXPECT_EQ(ce::RemoveStaleTempFiles(root), 3);
+    for (const std::string& path : stale) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    for (const std::string& path : kept) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
 }
 
 TEST_F(InstrumentFiles, DeleteRemovesFilesOnly) {

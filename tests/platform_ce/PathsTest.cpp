@@ -117,6 +117,46 @@ TEST_F(InstrumentPaths, RemovableVolumesComeAndGo) {
     EXPECT_EQ(ce::VolumeRoot(ce::Volume::StorageCard), "\\Storage Card\\");
 }
 
+// A first start on a fresh account: the folder and its missing parents are made, with the mode
+// asked for. A path that is a file, or lies under one, is refused with the reason.
+TEST(DataRoot, MakesMissingParentsAndRefusesWhatIsNoFolder) {
+    TestDataFolder top;
+    const std::string deep = top.path() + "/share/otdr/data";
+    std::string error;
+    ASSERT_TRUE(ce::SetDataRoot(deep, &error, 0700)) << error;
+    EXPECT_TRUE(fs::is_directory(deep));
+    struct stat info {};
+    ASSERT_EQ(::stat((top.path() + "/share").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (const auto& entry : fs::directory_iterator(deep)) {
+        EXPECT_TRUE(entry.is_directory()) << entry.path() << ": the writing probe is gone";
+    }
+
+    const std::string file = top.path() + "/plain";
+    std::ofstream(file) << "x";
+    EXPECT_FALSE(ce::SetDataRoot(file, &error));
+    EXPECT_EQ(error, "not a folder");
+    EXPECT_FALSE(ce::SetDataRoot(file + "/below", &error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    EXPECT_TRUE(ce::SetDataRoot(top.path()));
+}
+
+// A folder nothing can be written in is refused at once (root writes anywhere: not for it).
+TEST(DataRoot, RefusesAFolderItCannotWriteIn) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes in any folder";
+    }
+    TestDataFolder top;
+    const std::string locked = top.path() + "/locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    EXPECT_FALSE(ce::SetDataRoot(locked, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_TRUE(ce::SetDataRoot(top.path()));
+}
+
 TEST(InstrumentPathSplit, SplitsFolderAndLeaf) {
     std::string_view folder;
     std::string_view leaf;

@@ -78,3 +78,11 @@ TEST(Text, CaseFoldingIsAsciiOnly) {
 }
 
 } // namespace
+
+// Outside input echoed in a message cannot drive the terminal: controls become escapes.
+TEST(Text, PrintableTextEscapesControlCharacters) {
+    EXPECT_EQ(ce::PrintableText("plain 光纤"), "plain 光纤");
+    EXPECT_EQ(ce::PrintableText("a\x1b[2Jb\tc\n\x7F"), "a\\x1B[2Jb\\x09c\\x0A\\x7F");
+    EXPECT_EQ(ce::PrintableText(std::string("nul\0", 4)), "nul\\x00");
+    EXPECT_EQ(ce::PrintableText("bad\xC3"), "bad\xEF\xBF\xBD");
+}

@@ -156,6 +156,10 @@ TEST(FibreFile, LoadsFilesAndRefusesMissingOrHugeOnes) {
     EXPECT_EQ(error.line, 0);
     EXPECT_NE(error.reason.find("cannot open"), std::string::npos);
 
+    // A folder opens like a file and reads as nothing: refused, not "no fibre section".
+    EXPECT_FALSE(dev::LoadFibreFile(dir, link, error));
+    EXPECT_NE(error.reason.find("cannot read"), std::string::npos) << error.reason;
+
     const std::string huge = dir + "/fibre_huge.txt";
     {
         std::ofstream out(huge);
