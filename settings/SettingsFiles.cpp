@@ -7,6 +7,7 @@
 #include "settings/ParameterRules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <type_traits>
@@ -41,11 +42,18 @@ bool ReadSettingsFile(const char* path, Bytes& bytes) {
     return ce::ReadWholeFile(path, &bytes);
 }
 
+// A settings write that fails (a full or read-only volume) is told every time: the value holds
+// until the program ends, but the next start will not find it.
 bool WriteSettingsFile(const char* path, const Bytes& bytes) {
-    if (!ce::IsDirectory(kSettingsFolder) && !ce::CreateDirectory(kSettingsFolder)) {
-        return false;
+    std::string error;
+    const bool written =
+        (ce::IsDirectory(kSettingsFolder) || ce::CreateDirectory(kSettingsFolder, &error)) &&
+        ce::WriteFileAtomic(path, bytes, &error);
+    if (!written) {
+        std::fprintf(stderr, "settings: %s not saved: %s\n", path,
+                     ce::PrintableText(error).c_str());
     }
-    return ce::WriteFileAtomic(path, bytes);
+    return written;
 }
 
 void InstallDefaultModuleFile() {

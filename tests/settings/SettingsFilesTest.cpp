@@ -7,6 +7,7 @@
 #include "settings/ParameterRules.h"
 #include "support/TestDataFolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -493,9 +494,18 @@ TEST_F(SettingsFiles, CrashBeforeRenameKeepsTheOldFile) {
     TestParameters.RangeIndex = 8;
     LossFactorTable[0][0] = 0.6;
     ce::SetAtomicWriteFailureForTest(true);
+    // A failed write is never silent: each one is told on stderr, with the file and why.
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveOtdrConfig());
     EXPECT_FALSE(SaveLossTable());
+    EXPECT_FALSE(SaveOtdrConfig());
+    const std::string told = testing::internal::GetCapturedStderr();
     ce::SetAtomicWriteFailureForTest(false);
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 3) << told;
+    EXPECT_NE(told.find(std::string(kOtdrConfigPath) + " not saved: write interrupted"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find(kLossTablePath), std::string::npos) << told;
     EXPECT_EQ(Read(kOtdrConfigPath), before);
     EXPECT_EQ(Read(kLossTablePath), lossBefore);
     ResetSettingsGlobals();
