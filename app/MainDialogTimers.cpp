@@ -357,6 +357,12 @@ void TestTicks::OnAutoStageTick() {
         d_.AnalyseCurrentTrace();
         d_.AnalysisValid = 1;
         FinishEventMapTrace();
+        // Not one event, not even an end: nothing but the port's own front is connected, and
+        // the test ends as one without a result. The event map judges its slots itself.
+        if (!d_.EventMap && IsTraceSlot(CurrentTrace) && EventTable.EventCount[CurrentTrace] == 0) {
+            Fail(kStageFailed);
+            return;
+        }
         TestProgress = AutoFinishedProgress(TestParameters.TraceCount);
         RefreshViews();
         ShowProgress();

@@ -174,6 +174,19 @@ TEST_F(MainDialogTimers, BackDuringATestStopsItAndStays) {
     EXPECT_LT(AccumulationCount, uint32_t{TestParameters.AverageCount} * kShotsPerCycle);
 }
 
+// With nothing connected to the port the automatic test finds no fibre: it ends without a
+// result and says so, instead of showing the noise as a measured trace.
+TEST_F(MainDialogTimers, AutomaticTestWithoutAFibreTellsTheTestFailed) {
+    dev::BoardOptions options;
+    options.noFibre = true;
+    StartOnOtdr(options);
+    RunTest(ui::kKeyAutoTest);
+    ASSERT_NE(dialog_->Prompt, nullptr);
+    EXPECT_EQ(MessageId, 5u);
+    ui_->Key(ui::kKeyOk);
+    ExpectIdleAfterTheTest();
+}
+
 TEST_F(MainDialogTimers, AutomaticTestMeasuresAndAnalysesEveryWavelength) {
     StartOnOtdr();
     TestParameters.WavelengthMask = 0b11;
