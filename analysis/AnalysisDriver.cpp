@@ -627,3 +627,36 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
     EventsFound = EventTable.EventCount[slot] > 0 ? 1 : 0;
     return 1;
 }
+
+int RemeasureEditedEvents(TraceAnalyzer& engine, const AnalysisRequest& request) {
+    if (!IsTraceSlot(request.Slot) || request.Samples == nullptr ||
+        !TraceAnalyzer::IsUsableSpacing(request.Spacing)) {
+        return 0;
+    }
+    const TraceSlot& raw = *request.Samples;
+    const float factor = UsableLossFactor(request.LossFactor);
+    MetresPerSample = request.Spacing;
+    engine.Settings = request.Settings;
+    engine.Makeup = request.Makeup;
+    engine.AutoAnalysis = 0;
+    if (IsLongPath(request.RangeIndex, request.PulseIndex)) {
+        // The long measurement reads the class maps of pass B, which belong to whichever trace
+        // the engine saw last: pass B runs on this one again, and the user's list is put back.
+        const EventPositionList list = engine.EventList;
+        const auto kinds = engine.EventKinds;
+        const auto marks = engine.ManualMarks;
+        engine.PrepareLongTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs);
+        engine.EventList = list;
+        engine.EventKinds = kinds;
+        engine.ManualMarks = marks;
+        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
+                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                                     request.Slot);
+    } else {
+        engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
+                             request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                             request.Slot);
+    }
+    EventsFound = EventTable.EventCount[request.Slot] > 0 ? 1 : 0;
+    return 1;
+}

@@ -43,6 +43,12 @@ inline constexpr bool IsLongPath(int rangeIndex, int pulseIndex) {
 // (no trace, bad slot, or a spacing of 0, negative or not finite), with the slot left empty.
 int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request);
 
+// Measures the engine's EventList again after the user added, moved or deleted an event: in the
+// same way the analysis of the trace measured it, so that the events the edit did not touch keep
+// their values, and without deleting any. Fills the slot's EventTable row and EventsFound;
+// returns 0 when the request is refused (as AnalyseCurrentTrace).
+int RemeasureEditedEvents(TraceAnalyzer& engine, const AnalysisRequest& request);
+
 // The long path's post-processing over the engine's EventList and ManualMarks and the raw trace.
 void MergeEventCandidates(TraceAnalyzer& engine, const TraceSlot& raw,
                           const AnalysisRequest& request);

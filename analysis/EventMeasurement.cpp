@@ -14,6 +14,9 @@ constexpr int kClearOfNoise = 2000; // over the signal margin: clearly above the
 constexpr int kClearBlock = 20;
 constexpr int kMinClearFit = 20;
 constexpr int kNoiseSpan = 300; // samples before an event its noise is measured over
+// The least dead zone at either end of the trace, in samples (the first line of the trace
+// needs as many before an event).
+constexpr int kEdgeSamples = 11;
 // A peak within this of the full-scale level clipped on some of its shots at least.
 constexpr int kClipTolerance = 20;
 constexpr int kFlatTopSamples = 3;
@@ -69,6 +72,9 @@ public:
         clearLevel_ = floor + LevelThresholdFor(amplitude) + kClearOfNoise;
         litLevel_ = std::min(clearLevel_, a_.LitLevel(kClearBlock));
         FindSaturationEnd();
+        if (a_.AutoAnalysis == 0) {
+            SetAsideEdgeEvents();
+        }
         FindLaunchLevel();
         RefineLaunchLevel();
         if (!rows_) {
@@ -76,6 +82,7 @@ public:
         }
         MeasureAll();
         AssignTypes();
+        PutBackEdgeEvents();
     }
 
 private:
@@ -219,6 +226,110 @@ private:
     }
 
     void Delete(int n) { a_.DeleteEvent(n); }
+
+    // An event the user put where no window of the measurement fits: inside the launch dead
+    // zone (the first pulse of the trace, or the first samples) or as close to its last sample.
+    bool AtAnEdge(int p) const {
+        const int zone = std::max(PulsePoints(), kEdgeSamples);
+        return p < zone || p > kLastSample - zone;
+    }
+
+    // The edge events are taken out of the list while the others are measured, so the others
+    // come out as they would without them; the first and last of the others then stay the
+    // fibre's start and end, with no line fitted across the dead zone or past the trace.
+    void SetAsideEdgeEvents() {
+        const int count = Count();
+        int front = 0;
+        while (front < count && AtAnEdge(Pos(front)) && Pos(front) < kTracePoints / 2) {
+            ++front;
+        }
+        int back = count;
+        while (back > front && AtAnEdge(Pos(back - 1))) {
+            --back;
+        }
+        if (front == 0 && back == count) {
+            return;
+        }
+        aside_ = Aside{a_.EventList, a_.EventKinds, a_.ManualMarks, front, count - back};
+        a_.EventList[0] = static_cast<uint16_t>(back - front);
+        for (int k = 0; k < back - front; ++k) {
+            a_.EventList[k + 1] = aside_.list[front + k + 1];
+            a_.EventKinds[k] = aside_.kinds[front + k];
+            a_.ManualMarks[k] = aside_.marks[front + k];
+        }
+    }
+
+    void MoveRow(int from, int to) {
+        auto& t = EventTable;
+        const int s = slot_;
+        t.EventPosition[s][to] = t.EventPosition[s][from];
+        t.EventType[s][to] = t.EventType[s][from];
+        t.EventDistance[s][to] = t.EventDistance[s][from];
+        t.EventAvgLoss[s][to] = t.EventAvgLoss[s][from];
+        t.EventLoss[s][to] = t.EventLoss[s][from];
+        t.EventReflectance[s][to] = t.EventReflectance[s][from];
+        t.EventCumulativeLoss[s][to] = t.EventCumulativeLoss[s][from];
+        t.EventFitRanges[s][to] = t.EventFitRanges[s][from];
+        t.EventFlags[s][to] = t.EventFlags[s][from];
+        a_.EventRows[to] = a_.EventRows[from];
+    }
+
+    // An edge event has no section of its own and no loss that can be measured: neither adds to
+    // the cumulative loss; its reflectance is read from what the trace holds around it.
+    void MeasureEdgeEvent(int n, float cumulative) {
+        auto& t = EventTable;
+        const int p = Pos(n);
+        UsePulseAt(p);
+        t.EventPosition[slot_][n] = static_cast<uint16_t>(p);
+        t.EventDistance[slot_][n] = static_cast<float>(Metres(p) / 1000.0);
+        t.EventAvgLoss[slot_][n] = 0.0F;
+        t.EventLoss[slot_][n] = 0.0F;
+        bool bound = false;
+        const bool reflective = Reflective(n);
+        const bool hasReflectance = rows_ ? reflective : p != 0;
+        t.EventReflectance[slot_][n] = hasReflectance ? Reflectance(p, bound) : 0.0F;
+        t.EventFlags[slot_][n] =
+            static_cast<uint8_t>(AttenuationNotMeasured | (bound ? ReflectanceIsBound : 0));
+        t.EventCumulativeLoss[slot_][n] = cumulative;
+        t.EventType[slot_][n] = reflective ? EventTypeCode::Reflect : EventTypeCode::Down;
+        t.EventFitRanges[slot_][n].fill(static_cast<uint32_t>(p));
+        std::string& row = a_.EventRows[n];
+        row.clear();
+        if (rows_) {
+            EventRowText::AppendNumberAndDistance(row, n, Metres(p) / 1000.0);
+            EventRowText::AppendAttenuation(row, 0.0F);
+            EventRowText::AppendLoss(row, 0.0F, n == Count() - 1, s_);
+            EventRowText::AppendReflectance(row, t.EventReflectance[slot_][n], reflective, bound,
+                                            s_);
+            EventRowText::AppendCumulative(row, cumulative);
+        }
+    }
+
+    void PutBackEdgeEvents() {
+        if (aside_.front == 0 && aside_.tail == 0) {
+            return;
+        }
+        const int core = Count();
+        for (int k = core - 1; k >= 0; --k) {
+            MoveRow(k, k + aside_.front);
+        }
+        const auto measuredKinds = a_.EventKinds;
+        a_.EventList = aside_.list;
+        a_.EventKinds = aside_.kinds;
+        a_.ManualMarks = aside_.marks;
+        for (int k = 0; k < core; ++k) {
+            a_.EventKinds[k + aside_.front] = measuredKinds[k];
+        }
+        const float reached =
+            core > 0 ? EventTable.EventCumulativeLoss[slot_][aside_.front + core - 1] : 0.0F;
+        for (int n = 0; n < aside_.front; ++n) {
+            MeasureEdgeEvent(n, 0.0F);
+        }
+        for (int n = aside_.front + core; n < Count(); ++n) {
+            MeasureEdgeEvent(n, reached);
+        }
+        EventTable.EventCount[slot_] = static_cast<uint16_t>(Count());
+    }
 
     // Returns false when the event was deleted (and where the loop resumes).
     bool PassesDistanceTests(int n, int& resume) {
@@ -883,6 +994,15 @@ private:
     double firstValue_ = 0.0;
     bool lineFlag_ = false;
     bool reanchored_ = false;
+    // The edge events set aside during a re-measurement after an edit, with what they carried.
+    struct Aside {
+        EventPositionList list{};
+        std::array<int32_t, kEventListSize> kinds{};
+        std::array<int32_t, kEventListSize> marks{};
+        int front = 0;
+        int tail = 0;
+    };
+    Aside aside_;
 };
 
 // Takes the caller's list into the engine: positions masked (and for a re-measurement the flag

@@ -89,19 +89,14 @@ void MainDialog::RemeasureEvents() {
     if (!Analyzer || !IsTraceSlot(slot)) {
         return;
     }
-    const TestParameterSet& p = TestParameters;
-    const double spacing = ShownTraceSpacing();
-    MetresPerSample = spacing;
+    AnalysisRequest request =
+        CurrentAnalysisRequest(DataSource, LoadedFileIsStandard, LoadedRecord.spacing[slot]);
     // The slot keeps the wavelength its events were measured at, whatever is selected now.
     const int16_t analysed = EventTable.AnalysedWavelengthCode[slot];
-    const int code = analysed >= 0 && analysed < kWavelengthCodeCount ? analysed : p.WavelengthCode;
-    const bool knownPulse = p.PulseIndex < kPulseIndexCount;
-    const double factor =
-        code < kWavelengthCodeCount && knownPulse ? LossFactorTable[code][p.PulseIndex] : 1.0;
-    Analyzer->AutoAnalysis = 0;
-    Analyzer->Makeup = CurrentTraceMakeup(DataSource);
-    Analyzer->MeasureEvents(TraceSamples[slot].data(), spacing, UsableLossFactor(factor),
-                            Analyzer->EventList, code, p.RangeIndex,
-                            knownPulse ? PulseWidthNs[p.PulseIndex] : 0, slot);
-    EventsFound = EventTable.EventCount[slot] > 0 ? 1 : 0;
+    if (analysed >= 0 && analysed < kWavelengthCodeCount) {
+        request.WavelengthCode = analysed;
+        const bool knownPulse = request.PulseIndex < kPulseIndexCount;
+        request.LossFactor = knownPulse ? LossFactorTable[analysed][request.PulseIndex] : 1.0;
+    }
+    RemeasureEditedEvents(*Analyzer, request);
 }

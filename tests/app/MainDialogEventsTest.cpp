@@ -29,14 +29,14 @@ std::vector<int> ShownPositions() {
 // A measured connector link on the event analysis page.
 class MainDialogEvents : public KeyFixture {
 protected:
-    void StartOnEventAnalysis() {
+    void StartOnEventAnalysis(uint16_t pulseIndex = kPulse160Ns) {
         StartOnOtdr();
         TestParameters.WavelengthCode = kCode1550;
         TestParameters.RangeIndex = kRange16Km;
-        TestParameters.PulseIndex = kPulse160Ns;
+        TestParameters.PulseIndex = pulseIndex;
         TestParameters.MeasureMode = kModeAverage;
         dev::SynthesisRequest request =
-            fixtures::RequestFor(fixtures::ConnectorAndEnd(), 1550, 160);
+            fixtures::RequestFor(fixtures::ConnectorAndEnd(), 1550, PulseWidthNs[pulseIndex]);
         TraceSamples[0] = dev::SynthesizeTrace(request).samples;
         CurrentTrace = 0;
         DataSource = kTracesMeasured;
@@ -86,6 +86,66 @@ TEST_F(MainDialogEvents, AddAtAFreeSampleMeasuresTheNewEvent) {
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(after[1], free);
     EXPECT_NEAR(EventTable.EventDistance[0][1], free * MetresPerSample / 1000.0, 0.01);
+}
+
+// What an event carries, for comparing the table before and after an edit.
+struct EventValues {
+    int pos;
+    float loss;
+    float reflectance;
+    float attenuation;
+    float cumulative;
+    bool operator==(const EventValues&) const = default;
+};
+
+std::vector<EventValues> ShownValues() {
+    std::vector<EventValues> out;
+    for (int n = 0; n < EventTable.EventCount[0]; ++n) {
+        out.push_back({EventTable.EventPosition[0][n], EventTable.EventLoss[0][n],
+                       EventTable.EventReflectance[0][n], EventTable.EventAvgLoss[0][n],
+                       EventTable.EventCumulativeLoss[0][n]});
+    }
+    return out;
+}
+
+void PrintTo(const EventValues& v, std::ostream* os) {
+    *os << "{pos " << v.pos << " loss " << v.loss << " refl " << v.reflectance << " att "
+        << v.attenuation << " cum " << v.cumulative << "}";
+}
+
+// An event put at the very start (in the launch dead zone) or at the last sample has no
+// window of its own: it is measured with what the trace holds there and leaves every other
+// event as the analysis measured it, on the long analysis (160 ns) and on the short one (5 ns).
+// The same goes for a re-measurement with nothing changed.
+TEST_F(MainDialogEvents, EventsAtTheTraceEndsLeaveTheOthersAsTheyWere) {
+    for (const uint16_t pulse : {kPulse160Ns, uint16_t{1}}) {
+        SCOPED_TRACE(PulseWidthNs[pulse]);
+        StartOnEventAnalysis(pulse);
+        const std::vector<EventValues> analysed = ShownValues();
+        PutCursorA(analysed[0].pos);
+        EditWithOk(1); // onto an event: nothing is added, all is measured again
+        EXPECT_EQ(ShownValues(), analysed);
+
+        PutCursorA(0);
+        EditWithOk(1);
+        std::vector<EventValues> after = ShownValues();
+        ASSERT_EQ(after.size(), analysed.size() + 1);
+        EXPECT_EQ(after.front(), (EventValues{0, 0.0F, 0.0F, 0.0F, 0.0F}));
+        EXPECT_NE(EventTable.EventFlags[0][0] & AttenuationNotMeasured, 0);
+        EXPECT_EQ(std::vector<EventValues>(after.begin() + 1, after.end()), analysed);
+
+        PutCursorA(kLastSample);
+        EditWithOk(1);
+        after = ShownValues();
+        ASSERT_EQ(after.size(), analysed.size() + 2);
+        EXPECT_EQ(std::vector<EventValues>(after.begin() + 1, after.end() - 1), analysed);
+        const EventValues& tail = after.back();
+        EXPECT_EQ(tail.pos, kLastSample);
+        EXPECT_EQ(tail.loss, 0.0F);
+        EXPECT_EQ(tail.cumulative, analysed.back().cumulative) << "nothing adds past the end";
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainDialogEvents, AddAtAnOccupiedSampleChangesNothing) {
