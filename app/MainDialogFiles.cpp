@@ -17,11 +17,13 @@
 #include "files/TraceStorage.h"
 #include "platform/ce/File.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/VirtualKeys.h"
 #include "settings/InstrumentSettings.h"
 #include "views/EventListPage.h"
 #include "views/EventMapPage.h"
+#include "views/InfoBarTexts.h"
 #include "views/TestInfoBar.h"
 #include "views/TraceGraphPane.h"
 #include "views/TraceToolBar.h"
@@ -36,6 +38,7 @@
 namespace {
 
 constexpr int32_t kAutoSaveByNameFrom = 3; // AutoSaveMode 3 and 4 name by name
+constexpr int kCaptionMargin = 2;          // pixels kept free at the save caption's right
 
 constexpr size_t kUserOffsetDigits = 10;
 constexpr int32_t kMaxUserOffset = 10000;
@@ -169,7 +172,14 @@ void MainDialog::AutoSaveTrace() {
 void MainDialog::ShowSaveFileCaption(int show) {
     ui::Static* caption = StaticControl(kIdStatusText);
     if (show == 1) {
-        caption->SetWindowText(SaveFileCaption() + CurrentFileName + kTraceFileExtension);
+        // A long name is cut from the left: its end tells one save from the next.
+        const std::string label = SaveFileCaption();
+        const auto width = [caption](std::string_view text) {
+            return ui::GetTextExtent(caption->GetFont(), text).cx;
+        };
+        const int room = caption->GetClientRect().Width() - width(label) - kCaptionMargin;
+        caption->SetWindowText(
+            label + FitFileNameFromLeft(CurrentFileName + kTraceFileExtension, room, width));
         caption->ShowWindow(ui::SW_SHOW);
         SaveCaptionTicks = 0;
     } else {

@@ -34,9 +34,10 @@ constexpr std::array<StaticPlace, 19> kStatics = {{
     {kIdClock, Rect::FromSize(2, 2, 168, 26), kText},
     {kIdPageTitle, Rect::FromSize(540, 0, 100, 30),
      ui::WS_VISIBLE | ui::SS_CENTER | ui::SS_CENTERIMAGE | ui::SS_NOTIFY},
+    // The save caption shows for two seconds over the mode caption, not under it.
+    {kIdStatusText, Rect::FromSize(172, 2, 224, 26), kHiddenText},
     {kIdModeCaption, Rect::FromSize(172, 2, 140, 26), kText},
     {kIdSecondTip, Rect::FromSize(172, 2, 224, 26), kHiddenText},
-    {kIdStatusText, Rect::FromSize(172, 2, 224, 26), kHiddenText},
     {kIdTestingCaption, Rect::FromSize(314, 2, 82, 26), kHiddenText},
     {kIdChargerPlug, Rect::FromSize(466, 8, 30, 15), kIcon},
     {kIdVflIndicator, Rect::FromSize(398, 8, 30, 15), kIcon},

@@ -140,6 +140,21 @@ std::string DiagnosisLabel(int16_t language) {
     return LanguageLabel(language, {"测试诊断:", "Test Check", 5});
 }
 
+std::string FitFileNameFromLeft(const std::string& name, int room,
+                                const std::function<int(std::string_view)>& width) {
+    if (width(name) <= room) {
+        return name;
+    }
+    const std::vector<size_t> starts = CharacterStarts(name);
+    for (size_t first = 1; first < starts.size(); ++first) {
+        std::string cut = "..." + name.substr(starts[first]);
+        if (width(cut) <= room || first + 1 == starts.size()) {
+            return cut;
+        }
+    }
+    return name;
+}
+
 std::string FitFileName(const std::string& name, int room,
                         const std::function<int(std::string_view)>& width) {
     if (width(name) <= room) {

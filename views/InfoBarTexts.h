@@ -32,3 +32,7 @@ std::string DiagnosisLabel(int16_t language);
 // largest n (length - 4 down to 1) that fits.
 std::string FitFileName(const std::string& name, int room,
                         const std::function<int(std::string_view)>& width);
+// The name as it fits `room` pixels, cut from the left: whole, or "..." and its last n characters
+// for the largest n that fits (at least one), so the end that tells names apart stays.
+std::string FitFileNameFromLeft(const std::string& name, int room,
+                                const std::function<int(std::string_view)>& width);

@@ -34,6 +34,7 @@ constexpr int kValueX = 150;
 constexpr int kSummaryLabelOffset = 22;
 constexpr int kSummaryValueOffset = 155;
 constexpr int kFileNameRight = 538;
+constexpr int kParameterFontHeight = 20;
 
 constexpr ui::ControlSpec kControls[] = {
     {ui::ControlKind::Static, TestInfoBar::kDiagnosisGoodId, Rect::FromSize(110, 106, 120, 22),
@@ -192,7 +193,9 @@ void TestInfoBar::DrawParameters(gfx::DC& dc, const Rect& client) const {
     const int w = client.Width();
     const int h = client.Height();
     const bool chinese = UiLanguage == kLanguageChinese;
-    dc.SelectFont(gfx::Font(LanguageFace(UiLanguage), 20, chinese ? 560 : 480));
+    const char* face = LanguageFace(UiLanguage);
+    const int weight = chinese ? 560 : 480;
+    dc.SelectFont(gfx::Font(face, kParameterFontHeight, weight));
     dc.SetTextColor(kValueColour);
     const auto parameters = TestParameterRows(UiLanguage);
     const auto summary = EventSummaryRows(UiLanguage);
@@ -201,7 +204,9 @@ void TestInfoBar::DrawParameters(gfx::DC& dc, const Rect& client) const {
         dc.TextOut(kLabelX, y, parameters[row].label);
         dc.TextOut(kValueX, y, parameters[row].value);
         dc.TextOut(w / 2 + kSummaryLabelOffset, y, summary[row].label);
-        dc.TextOut(w / 2 + kSummaryValueOffset, y, summary[row].value);
+        // A long value ("12.345 dB/km") is drawn smaller rather than cut at the bar's edge.
+        TextOutWithin(dc, w / 2 + kSummaryValueOffset, y, kFileNameRight, summary[row].value, face,
+                      kParameterFontHeight, weight);
     }
 }
 

@@ -23,6 +23,10 @@ constexpr int kAxisFontWeight = 550;
 constexpr int kLabelFontHeight = 16;
 constexpr int kValueFontHeight = 18;
 constexpr int kReadoutFontWeight = 650;
+constexpr int kKindValueX = 230;
+constexpr int kDistanceLabelX = 335;
+constexpr int kDistanceValueX = 415;
+constexpr int kValueGap = 3; // between a value and the label after it
 
 // Grid: the top-right corner, three divisions wide and three high, stays free for the cursor
 // position box.
@@ -198,13 +202,18 @@ void TraceGraphPainter::DrawDistanceAxis(gfx::DC& dc, const TraceDisplayModel& m
     const DistanceAxis axis = FormatDistanceAxis(model.Cursors.WindowStart, scene.metresPerSample,
                                                  model.Cursors.HorizontalZoom, scene.distanceUnit);
     const double w = static_cast<double>(r.plot.Width()) / kGridColumns;
+    // The last number and the unit stand where the axis ends: a face wider than the one the
+    // places were made for moves them left so they end at the pane's edge, instead of cut there.
+    auto endingInPane = [&](int x, int y, const std::string& text) {
+        dc.TextOut(std::min(x, r.client.right - dc.GetTextExtent(text).cx), y, text);
+    };
     for (int i = 0; i < kDistanceAxisNumbers; ++i) {
         const int shift = i == kDistanceAxisNumbers - 1 ? 22 : 12;
-        dc.TextOut(r.plot.left + static_cast<int>(i * w) - shift, r.plot.bottom + 6,
-                   axis.numbers[i]);
+        endingInPane(r.plot.left + static_cast<int>(i * w) - shift, r.plot.bottom + 6,
+                     axis.numbers[i]);
     }
     const int unitShift = KnownUnit(scene.distanceUnit) == kUnitKft ? 28 : 20;
-    dc.TextOut(r.plot.right - unitShift, r.plot.bottom + 25, axis.unit);
+    endingInPane(r.plot.right - unitShift, r.plot.bottom + 25, axis.unit);
 }
 
 void TraceGraphPainter::DrawLevelAxis(gfx::DC& dc, const TraceDisplayModel& model,
@@ -333,7 +342,8 @@ void TraceGraphPainter::DrawReadouts(gfx::DC& dc, const TraceDisplayModel& model
     dc.SetTextColor(kAxisTextColour);
     dc.TextOut(bx + places.lossLabel, by, LossLabel(scene.language));
     dc.TextOut(bx + places.kindLabel, by, KindLabel(scene.language, scene.readoutMode));
-    dc.TextOut(bx + 335, by, DistanceLabel(scene.language, scene.resourceLanguageIndex));
+    dc.TextOut(bx + kDistanceLabelX, by,
+               DistanceLabel(scene.language, scene.resourceLanguageIndex));
 
     const int active = model.ActiveCursor & 1;
     const int positionX = r.plot.left + (scene.fastSaveMode != 0 ? 75 : 5);
@@ -354,10 +364,16 @@ void TraceGraphPainter::DrawReadouts(gfx::DC& dc, const TraceDisplayModel& model
                FormatCursorPosition(1, v.positionB, scene.distanceUnit));
     dc.TextOut(r.plot.left + 405, r.plot.top + 62, FormatCursorLevel(v.shownLevelB));
 
-    dc.SelectFont(gfx::Font(kLatinFace, kValueFontHeight, kReadoutFontWeight));
+    // Each value ends before the next label, and the last one at the pane's edge.
     dc.SetTextColor(kReadoutValueColour);
-    dc.TextOut(bx + places.lossValue, by - 1, FormatLossValue(v.shownLoss));
-    dc.TextOut(bx + 230, by - 1, FormatKindValue(v, scene.readoutMode, scene.distanceUnit));
-    dc.TextOut(bx + 415, by - 1, FormatDistanceValue(v.distanceAB, scene.distanceUnit));
+    auto value = [&](int x, int limit, const std::string& text) {
+        TextOutWithin(dc, x, by - 1, limit - kValueGap, text, kLatinFace, kValueFontHeight,
+                      kReadoutFontWeight);
+    };
+    value(bx + places.lossValue, bx + places.kindLabel, FormatLossValue(v.shownLoss));
+    value(bx + kKindValueX, bx + kDistanceLabelX,
+          FormatKindValue(v, scene.readoutMode, scene.distanceUnit));
+    value(bx + kDistanceValueX, r.client.right + kValueGap,
+          FormatDistanceValue(v.distanceAB, scene.distanceUnit));
     dc.SelectFont(oldFont);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/LanguageResource.h"
+#include "platform/gfx/DC.h"
+#include "platform/gfx/Font.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Every text of the trace views exists three times: built-in Chinese (UiLanguage 0), built-in
 // English (any value but 0 and 2) and an entry of the resource language's table (2). The
@@ -26,3 +29,15 @@ struct ViewText {
 // A label: the text for `language`, with ":" after the resource entry, as the labels of the
 // views show it (the built-in texts carry their own).
 std::string LanguageLabel(int16_t language, const ViewText& text);
+
+// The face at `height`, or at the largest smaller height (not below kSmallestFittingHeight) at
+// which `text` is at most `room` pixels wide: a value that would run into the next text or off
+// the page is drawn smaller, never cut.
+inline constexpr int kSmallestFittingHeight = 10;
+gfx::Font FittingFont(const char* face, int height, int weight, std::string_view text, int room);
+
+// A text at x that has to end before `limit` (the next text, or the edge of the page): in the
+// face given when it fits there, else in a smaller one (FittingFont). The font selected before
+// is selected again.
+void TextOutWithin(gfx::DC& dc, int x, int y, int limit, std::string_view text, const char* face,
+                   int height, int weight);

@@ -1,4 +1,6 @@
 #include "KeyFixture.h"
+#include "files/TraceStorage.h"
+#include "platform/ui/Font.h"
 #include "views/EventMapPage.h"
 
 class MainDialogPaint : public KeyFixture {};
@@ -72,4 +74,25 @@ TEST_F(MainDialogPaint, ATapOnThePreviewBorderSwitchesTheView) {
     EXPECT_EQ(dialog_->EventMap->MapMode, EventMapPage::kTraceView);
     ui_->Tap(box.left, box.top);
     EXPECT_EQ(dialog_->EventMap->MapMode, EventMapPage::kMapView);
+}
+
+// The save caption lies over the mode caption while it shows, and a name too long for it is cut
+// from the left, so its end (what tells one save from the next) stays on the title bar.
+TEST_F(MainDialogPaint, TheSaveCaptionShowsOverTheModeCaptionWithTheNamesEnd) {
+    StartOnOtdr();
+    CurrentFileName = "20261231142233";
+    ui_->OnUi([&] { dialog_->ShowSaveFileCaption(1); });
+    ui::Static* caption = dialog_->StaticControl(kIdStatusText);
+    const std::string text = caption->GetWindowText();
+    EXPECT_EQ(text.rfind("文件保存: ", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with("2233.sor")) << text;
+    EXPECT_LE(ui::GetTextExtent(caption->GetFont(), text).cx, caption->GetClientRect().Width());
+    constexpr gfx::COLORREF kSaveCaptionColour = 0xFFFF00; // its text colour (0x00BBGGRR)
+    int yellow = 0;
+    for (int y = 2; y < 28; ++y) {
+        for (int x = 172; x < 312; ++x) {
+            yellow += ui_->Pixel(x, y) == kSaveCaptionColour ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 30) << "the caption is drawn over the mode caption";
 }

@@ -82,6 +82,12 @@ TEST(FitFileName, CutsWithAnEllipsisUntilItFits) {
     EXPECT_EQ(FitFileName("ABCDEFGHIJ", 60, tenPerCharacter), "ABC...");
     EXPECT_EQ(FitFileName("测试测试测试测试", 60, tenPerCharacter), "测试测...");
     EXPECT_EQ(FitFileName("ABCDEFGHIJ", 5, tenPerCharacter), "A...") << "the shortest cut";
+
+    // From the left, the end stays: the counter or the seconds that tell saves apart.
+    EXPECT_EQ(FitFileNameFromLeft("a.sor", 60, tenPerCharacter), "a.sor");
+    EXPECT_EQ(FitFileNameFromLeft("20261231142233.sor", 100, tenPerCharacter), "...233.sor");
+    EXPECT_EQ(FitFileNameFromLeft("测试测试测试.sor", 80, tenPerCharacter), "...试.sor");
+    EXPECT_EQ(FitFileNameFromLeft("ABCDEFGHIJ", 5, tenPerCharacter), "...J") << "the shortest";
 }
 
 } // namespace

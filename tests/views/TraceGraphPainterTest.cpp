@@ -58,6 +58,30 @@ TEST(TraceGraphPainter, TheTopRightCornerOfTheGridStaysFree) {
     EXPECT_EQ(b.GetPixel(5, 285), kPaneBackground);
 }
 
+// The last distance number and the unit sit near the pane's right edge; in either face and
+// unit they end inside the pane (drawn smaller where needed), never cut by its edge.
+TEST(TraceGraphPainter, TheAxisTextsAtTheRightEndInsideThePane) {
+    for (const int16_t language : {int16_t{0}, int16_t{1}}) {
+        for (const uint16_t unit : {kUnitKm, kUnitKft}) {
+            Fixture f;
+            f.scene.language = language;
+            f.scene.distanceUnit = unit;
+            f.scene.metresPerSample = 16.3; // a window of 8.35 km: four-character numbers
+            gfx::MemoryDC dc(600, 291);     // room past the pane to see what would be cut
+            const COLORREF outside = dc.Surface().GetPixel(599, 290);
+            TraceGraphPainter painter;
+            painter.DrawStaticLayer(dc, f.model, f.scene, kRects);
+            const gfx::Rect past(540, 0, 600, 291);
+            EXPECT_EQ(CountColour(dc.Surface(), outside, past), past.Width() * past.Height())
+                << "language " << language << " unit " << unit;
+            const gfx::Rect band(480, 245, 540, 291);
+            EXPECT_LT(CountColour(dc.Surface(), kPaneBackground, band),
+                      band.Width() * band.Height())
+                << "the texts are there";
+        }
+    }
+}
+
 TEST(TraceGraphPainter, TraceZeroIsDrawnOnTop) {
     Fixture f;
     f.scene.traceCount = 4;
