@@ -26,10 +26,12 @@
 #include "remote/NetworkSettingsStore.h"
 #include "remote/RemoteServer.h"
 #include "remote/TextProtocol.h"
+#include "remote/RemoteStartRules.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -262,6 +264,35 @@ public:
     NetworkAddressRecord NetworkAddress; // as last saved or read from the file
     TextProtocol TextCommands;
 
+    // ---- Binary packet commands (MainDialogBinaryPackets.cpp) ----
+    void RemoteStartTest(std::span<const uint8_t> payload);
+    void RemoteStopTest(std::span<const uint8_t> payload);
+    void RemoteSetAddress(std::span<const uint8_t> payload);
+    void RemoteUpdate(std::span<const uint8_t> payload);
+    // A binary client whose start waits gets the failure's code as a reply.
+    void ReportBinaryFailure(int32_t code);
+    RemoteStartWords RemoteStartParameters; // of the last accepted start
+    uint32_t RemoteTestConnection = 0;      // the client of the remote-started test
+    // A remote averaged test whose averaging count is re-estimated once from its elapsed time.
+    struct ResultTiming {
+        bool active = false;
+        uint32_t startTick = 0;
+    };
+    ResultTiming RemoteResultTiming;
+
+    // ---- Result and trace-frame packets (MainDialogRemoteResults.cpp) ----
+    // `kCommandResult` or `kCommandTraceFrame` to the client of the remote-started test.
+    void SendTraceResult(uint32_t command);
+    // After every acquisition step: the trace into `RemoteTraceBuffer`, the averaging
+    // re-estimated, a trace frame when one is due.
+    void OnRemoteTestStep();
+    // At the normal end of a test: the result to a client whose start waits.
+    void OnRemoteTestEnd();
+    // The staged long-range pass's frame: the slot taken now, before its last stage.
+    void TakeRemoteFrame();
+    bool RemoteFrameTaken = false;
+    std::minstd_rand RemoteNoise{1}; // the result trace's noise points
+
     // ---- Timers (MainDialogTimers.cpp) ----
     void OnTimer(ui::UINT_PTR id) override;
     // 1 when another wavelength of the mask follows (it is now the current one), 0 when the
@@ -275,7 +306,6 @@ public:
     BatterySchemeA BatteryIconA; // holds `BatteryStep`
     BatterySchemeB BatteryIconB;
     int32_t ResetButtonTicks = 0; // seconds the network-reset button has been held
-    uint32_t StreamTick = 0;      // tick of the last frame streamed to a remote client
     int32_t SaveCaptionTicks = 0; // seconds the save-file caption has been shown
     // A test tick (timers 2, 3 and 5) is under way: a tick arriving meanwhile does nothing.
     uint8_t TestTickRunning = 0;

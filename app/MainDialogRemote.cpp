@@ -130,15 +130,6 @@ std::string MainDialog::RunTextCommand(uint32_t connection, std::string_view com
     return TextCommands.Handle(connection, command, textHost_);
 }
 
-void MainDialog::OnBinaryPacket(std::span<const uint8_t> frame) {
-    const FrameView view = ReadFrame(frame);
-    switch (view.command) {
-    default:
-        SendReply(kReplyUnknownCommand);
-        break;
-    }
-}
-
 void MainDialog::SendPacket(uint32_t connection, uint32_t command,
                             std::span<const uint8_t> payload) {
     const RemoteSendKind kind =

@@ -22,16 +22,12 @@ void MainDialogTestHost::RunMessageBox() {
     main_.ShowMessage(MessageId);
 }
 
-// The reply packet itself goes out through the remote server's send routine; the code is kept
-// for the client's next query either way.
 void MainDialogTestHost::AnswerRemote(int32_t code) {
     main_.ReportRemoteFailure(code);
 }
 
-// Result packets are built and sent by the remote server, which has no client to send to
-// while it does not run (`RemoteServerRunning` 0 stops every caller before this).
 void MainDialogTestHost::SendTraceResult(uint32_t command) {
-    (void)command;
+    main_.SendTraceResult(command);
 }
 
 bool MainDialogTestHost::RemoteServerRunning() const {

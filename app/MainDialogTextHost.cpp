@@ -81,4 +81,5 @@ void MainDialog::ReportRemoteFailure(int32_t code) {
     if (TextTestStarter != 0) {
         TextCommands.ReportTestFailure(TextTestStarter, code);
     }
+    ReportBinaryFailure(code);
 }

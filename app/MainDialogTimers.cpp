@@ -205,6 +205,7 @@ void TestTicks::FinishTest(bool automatic) {
     // The stop clears the running state, resets the button and the board's front end, shows
     // the events and sends a waiting remote client the result.
     StopTest();
+    d_.OnRemoteTestEnd();
     d_.ShowModeCaption(1);
     RefreshViews();
     // After the stop: the save may ask (file exists) or refuse (full folder) in a box, and no
@@ -257,6 +258,7 @@ void TestTicks::StepRealTime() {
     AcquisitionEngine& engine = *d_.Acquisition;
     const uint16_t result = InterleavedTestStep(engine);
     if (result == kStepContinue) {
+        d_.OnRemoteTestStep();
         if (PageVisible(d_.TraceGraph.get())) {
             d_.TestDiagnosis = CheckTraceSaturation();
             if (d_.InfoBar) {
@@ -292,6 +294,7 @@ void TestTicks::StepAveraged() {
     }
     switch (result) {
     case kStepContinue:
+        d_.OnRemoteTestStep();
         ShowStepResult();
         return;
     case kStepDone: {
@@ -575,9 +578,10 @@ void MainDialog::FetchRealTimeFrame() {
     if (!Acquisition || p.EngineeringMode != 0 || p.RangeIndex < 8 || p.PulseIndex < 11) {
         return;
     }
-    // The frame for the remote client is the slot after the first far-end stage; the remote
-    // link takes it from there when it sends.
+    // The frame for the remote client is the slot after the first far-end stage, taken before
+    // the last stage changes it.
     if (RealTimeCheck(*Acquisition) == 2 && RealTimeAcquire(*Acquisition) == 2) {
+        TakeRemoteFrame();
         RealTimeAdjust(*Acquisition);
     }
 }

@@ -123,6 +123,8 @@ ProgramOptionsResult ParseProgramOptions(const std::vector<std::string>& args) {
             if (value(text)) {
                 result.error = ParseVariant(text, o.variant);
             }
+        } else if (arg == "--allow-update") {
+            o.remote.allowUpdate = true;
         } else if (arg == "--scale") {
             if (value(text)) {
                 if (text == "1" || text == "2") {
@@ -167,6 +169,7 @@ std::string ProgramOptionsHelp() {
            "                        port; prints 'listening ADDR:PORT' once it listens\n"
            "  --variant N           product variant: 2 hand-held (default), 1 network-controlled\n"
            "                        (remote port at start, binary packets), 0 hand-held\n"
+           "  --allow-update        let a remote client store a new program (default: refused)\n"
 
            "  --virtual-time        simulated clock that jumps ahead while idle\n"
            "  --script FILE         run keys, taps, waits and screenshots from FILE, then exit\n"

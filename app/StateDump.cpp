@@ -12,6 +12,7 @@
 #include "remote/TextProtocolSettings.h"
 #include "settings/SettingsDump.h"
 #include "settings/TestParametersDump.h"
+#include "remote/RemoteState.h"
 
 #include <ostream>
 
@@ -39,6 +40,12 @@ void WriteFilePagesDump(std::ostream& out, const MainDialog& main) {
         main.FileCopy->WriteDump(out);
     }
 }
+
+// The remote port's state.
+void WriteRemoteDump(std::ostream& out, const MainDialog& main) {
+    out << "remote_running " << RemoteServerRunning.load() << '\n';
+    out << "remote_clients " << main.Server.ConnectionCount() << '\n';
+}
 } // namespace
 
 void WriteShellDump(std::ostream& out, uint32_t screenCode) {
@@ -54,7 +61,8 @@ void RegisterShellDump(const MainDialog& main) {
         kShellProvider, [&main](std::ostream& out) { WriteShellDump(out, main.ScreenCode); });
     display::RegisterDumpProvider(kTraceProvider, WriteTraceDump);
     display::RegisterDumpProvider(kParametersProvider, WriteTestParametersDump);
-    display::RegisterDumpProvider(kRemoteProvider, [](std::ostream& out) {
+    display::RegisterDumpProvider(kRemoteProvider, [&main](std::ostream& out) {
+        WriteRemoteDump(out, main);
         WriteRemoteTextDump(out);
         WriteNetworkDump(out);
     });

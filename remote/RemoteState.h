@@ -1,5 +1,7 @@
 #pragma once
 
+#include "acquisition/TraceData.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -13,3 +15,7 @@ extern int32_t RemoteResultCode;                 // the last result code for the
 // The text connection whose "LD 1" started the test (0: a key or a binary client did): its
 // refusals and failures are answered to it, never in a box.
 extern uint32_t TextTestStarter;
+
+// The current trace slot as the last test step left it, in the binary dialect each sample plus
+// 5000; the result and trace-frame packets are built from it.
+extern TraceSlot RemoteTraceBuffer;

@@ -40,8 +40,10 @@ TEST(ProgramOptions, ListenForms) {
     EXPECT_EQ(none.options.remote.listenAddress, "127.0.0.1");
 }
 
-TEST(ProgramOptions, Variant) {
+TEST(ProgramOptions, VariantAndUpdate) {
     EXPECT_EQ(ParseProgramOptions({}).options.variant, 2u);
+    EXPECT_FALSE(ParseProgramOptions({}).options.remote.allowUpdate);
+    EXPECT_TRUE(ParseProgramOptions({"--allow-update"}).options.remote.allowUpdate);
     for (uint32_t v : {0u, 1u, 2u}) {
         auto r = ParseProgramOptions({"--variant", std::to_string(v)});
         ASSERT_EQ(r.error, "");

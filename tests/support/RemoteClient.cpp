@@ -171,3 +171,100 @@ std::optional<int32_t> ReplyCode(std::span<const uint8_t> frame) {
     }
     return static_cast<int32_t>(ReadU32(frame, kFrameHeaderBytes));
 }
+
+namespace {
+
+void Put(std::vector<uint8_t>& out, const void* value) {
+    const auto* bytes = static_cast<const uint8_t*>(value);
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+template <typename T>
+T Get(std::span<const uint8_t> bytes, size_t offset) {
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+std::vector<uint16_t> Points(std::span<const uint8_t> bytes, size_t offset, uint32_t count) {
+    std::vector<uint16_t> points(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        points[i] = Get<uint16_t>(bytes, offset + 2 * i);
+    }
+    return points;
+}
+
+} // namespace
+
+std::vector<uint8_t> StartPayload(const StartRequest& r) {
+    std::vector<uint8_t> out;
+    const int32_t unused = 0;
+    for (const int32_t* w : {&r.mode, &unused, &unused, &r.intermediate, &r.intervalMs,
+                             &r.wavelengthNm, &r.rangeMetres, &r.pulseNs, &r.averaging}) {
+        Put(out, w);
+    }
+    for (const float* f : {&r.groupIndex, &r.endThreshold, &r.lossThreshold}) {
+        Put(out, f);
+    }
+    return out;
+}
+
+std::vector<uint8_t> WordPayload(int32_t word) {
+    std::vector<uint8_t> out;
+    Put(out, &word);
+    return out;
+}
+
+std::optional<ResultView> ReadResultPayload(std::span<const uint8_t> p) {
+    constexpr size_t kHead = 56;
+    if (p.size() < kHead + 4) {
+        return std::nullopt;
+    }
+    ResultView v;
+    v.sampleRate = Get<uint32_t>(p, 0);
+    v.nominalRange = Get<uint32_t>(p, 4);
+    v.pulseNs = Get<uint32_t>(p, 8);
+    v.wavelengthNm = Get<uint32_t>(p, 12);
+    v.elapsedMs = Get<uint32_t>(p, 16);
+    v.groupIndex = Get<float>(p, 20);
+    v.lengthM = Get<float>(p, 24);
+    v.totalLoss = Get<float>(p, 28);
+    v.lossPerKm = Get<float>(p, 32);
+    v.lossThreshold = Get<float>(p, 36);
+    v.endThreshold = Get<float>(p, 40);
+    v.realTime = Get<uint32_t>(p, 44);
+    v.automatic = Get<uint32_t>(p, 48);
+    const uint32_t t = Get<uint32_t>(p, 52);
+    if (p.size() < kHead + 2 * size_t{t} + 4) {
+        return std::nullopt;
+    }
+    v.points = Points(p, kHead, t);
+    const size_t recordsAt = kHead + 2 * size_t{t};
+    const uint32_t count = Get<uint32_t>(p, recordsAt);
+    if (p.size() != recordsAt + 4 + 24 * size_t{count}) {
+        return std::nullopt;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = recordsAt + 4 + 24 * size_t{i};
+        ResultRecord r;
+        r.position = Get<uint32_t>(p, at);
+        r.kind = p[at + 4];
+        r.reflectance = Get<float>(p, at + 8);
+        r.loss = Get<float>(p, at + 12);
+        r.attenuation = Get<float>(p, at + 16);
+        r.cumulativeLoss = Get<float>(p, at + 20);
+        v.records.push_back(r);
+    }
+    return v;
+}
+
+std::optional<std::vector<uint16_t>> ReadTraceFramePayload(std::span<const uint8_t> p) {
+    if (p.size() < 4) {
+        return std::nullopt;
+    }
+    const uint32_t t = Get<uint32_t>(p, 0);
+    if (p.size() != 4 + 2 * size_t{t}) {
+        return std::nullopt;
+    }
+    return Points(p, 4, t);
+}
