@@ -240,9 +240,7 @@ public:
     std::string RunTextCommand(uint32_t connection, std::string_view command);
     // One received frame of the binary dialect (at least 56 bytes).
     void OnBinaryPacket(std::span<const uint8_t> frame);
-    // A packet around `payload` queued for a connection; never waits on the socket.
-    void SendPacket(uint32_t connection, uint32_t command, std::span<const uint8_t> payload);
-    // Command 0xA0000000 with `code` to `ReplyConnection`.
+    // Command 0xA0000000 with `code` to `ReplyConnection`; queued, never waiting on the socket.
     void SendReply(int32_t code);
     // A message box, keypad, calibration entry or shutdown notice runs modally.
     bool ModalBoxOpen() const;

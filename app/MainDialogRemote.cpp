@@ -14,8 +14,9 @@ namespace {
 constexpr uint32_t kBinaryDialect = 2;
 constexpr const char* kPortValueName = "OTDRPort";
 constexpr size_t kPortValueBytes = 100;
-// A modal box holds the remote messages; this timer looks again until it has closed.
+// Messages held by a modal box, or left over from a batch, are looked at again this often.
 constexpr uint32_t kRemoteHoldMs = 40;
+constexpr int kRemoteBatch = 256;
 
 // Start results of StartRemoteServer.
 constexpr int kStartedOrTried = 0;
@@ -88,10 +89,11 @@ void MainDialog::BindRemoteMessages() {
 
 // A modal box's own loop delivers posted messages too; a command run there would act under
 // the box (start a test the box was about to report on, or answer from a half-changed
-// state), so the messages wait in the server's inbox until the box has closed.
+// state), so the messages wait in the server's inbox until the box has closed. A batch at a
+// time, so a client that floods the port leaves the keys and the test timers their turn.
 void MainDialog::OnRemoteData() {
     RemoteMessage message;
-    while (!ModalBoxOpen()) {
+    for (int taken = 0; taken < kRemoteBatch && !ModalBoxOpen(); ++taken) {
         if (!Server.TakeMessage(&message)) {
             KillTimer(kRemoteHoldTimer);
             return;
@@ -128,13 +130,6 @@ void MainDialog::OnTextCommand(std::span<const uint8_t> text) {
 
 std::string MainDialog::RunTextCommand(uint32_t connection, std::string_view command) {
     return TextCommands.Handle(connection, command, textHost_);
-}
-
-void MainDialog::SendPacket(uint32_t connection, uint32_t command,
-                            std::span<const uint8_t> payload) {
-    const RemoteSendKind kind =
-        command == kCommandTraceFrame ? RemoteSendKind::TraceFrame : RemoteSendKind::Reply;
-    Server.Send(connection, BuildPacket(command, payload), kind);
 }
 
 void MainDialog::SendReply(int32_t code) {

@@ -36,13 +36,13 @@ void MainDialog::SendTraceResult(uint32_t command) {
     const ResultTraceLayoutRow row =
         ResultTraceLayout(p.RangeIndex, p.MeasureMode == kModeAutomatic);
     if (command == kCommandTraceFrame) {
-        const std::vector<uint16_t> points = BuildResultTrace(RemoteTraceBuffer, row, RemoteNoise);
-        SendPacket(RemoteTestConnection, command, BuildTraceFramePayload(points));
+        Server.Send(RemoteTestConnection,
+                    BuildTraceFramePacket(row, RemoteTraceBuffer, RemoteNoise),
+                    RemoteSendKind::TraceFrame);
         return;
     }
     // The result describes the trace as the test left it, after its last step.
     CopyCurrentTrace();
-    const std::vector<uint16_t> points = BuildResultTrace(RemoteTraceBuffer, row, RemoteNoise);
     ResultSummary summary;
     summary.metresPerSample = MetresPerSample;
     summary.groupIndex = p.GroupIndexTable[p.WavelengthCode % kWavelengthCodeCount];
@@ -52,8 +52,8 @@ void MainDialog::SendTraceResult(uint32_t command) {
     summary.eventLossThreshold = p.EventLossThreshold;
     summary.endLossThreshold = p.EndLossThreshold;
     summary.measureMode = p.MeasureMode;
-    SendPacket(RemoteTestConnection, kCommandResult,
-               BuildResultPayload(summary, row, points, EventTable, CurrentTrace));
+    Server.Send(RemoteTestConnection, BuildResultPacket(summary, row, RemoteTraceBuffer,
+                                                        RemoteNoise, EventTable, CurrentTrace));
     RemoteReplyPending = 0;
     RemoteResultTiming.active = false;
 }

@@ -10,8 +10,9 @@ constexpr std::array<uint8_t, 16> kIdentification = {'P', 'a', 'r', 'v', 'o', 'O
                                                      'r', '-', '5', '1', '0', '0', 'K', 0};
 constexpr uint32_t kHeaderConstant1 = 0x3000;
 constexpr uint32_t kHeaderConstant2 = 1;
-constexpr int kHeaderZeroWords = 3;
-constexpr std::array<uint8_t, 4> kMarker = {0xEE, 0xEE, 0xFF, 0xFF};
+constexpr size_t kFrameConstant1Offset = 20;
+constexpr size_t kFrameConstant2Offset = 24;
+constexpr size_t kFrameMarkerOffset = 40; // after three zero words
 // A frame under way reserves at most this much ahead; longer ones grow as they arrive, so a
 // peer that only declares a long frame holds little.
 constexpr size_t kReserveAhead = 1 << 16;
@@ -29,21 +30,23 @@ void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
     }
 }
 
-std::vector<uint8_t> BuildPacket(uint32_t command, std::span<const uint8_t> payload) {
-    std::vector<uint8_t> out;
-    out.reserve(payload.size() + kFrameOverheadBytes);
-    out.insert(out.end(), kIdentification.begin(), kIdentification.end());
-    AppendU32(out, static_cast<uint32_t>(payload.size() + kFrameOverheadBytes));
-    AppendU32(out, kHeaderConstant1);
-    AppendU32(out, kHeaderConstant2);
-    for (int i = 0; i < kHeaderZeroWords; ++i) {
-        AppendU32(out, 0);
+void PutU32(std::vector<uint8_t>& out, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out[offset + i] = static_cast<uint8_t>(value >> (8 * i));
     }
-    out.insert(out.end(), kMarker.begin(), kMarker.end());
-    AppendU32(out, command);
-    AppendU32(out, static_cast<uint32_t>(payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
-    out.insert(out.end(), kMarker.begin(), kMarker.end());
+}
+
+std::vector<uint8_t> BuildPacket(uint32_t command, std::span<const uint8_t> payload) {
+    std::vector<uint8_t> out(payload.size() + kFrameOverheadBytes, 0);
+    std::copy(kIdentification.begin(), kIdentification.end(), out.begin());
+    PutU32(out, kFrameLengthOffset, static_cast<uint32_t>(out.size()));
+    PutU32(out, kFrameConstant1Offset, kHeaderConstant1);
+    PutU32(out, kFrameConstant2Offset, kHeaderConstant2);
+    std::copy(kFrameMarker.begin(), kFrameMarker.end(), out.begin() + kFrameMarkerOffset);
+    PutU32(out, kFrameCommandOffset, command);
+    PutU32(out, kFramePayloadLengthOffset, static_cast<uint32_t>(payload.size()));
+    std::copy(payload.begin(), payload.end(), out.begin() + kFrameHeaderBytes);
+    std::copy(kFrameMarker.begin(), kFrameMarker.end(), out.end() - kFrameTrailerBytes);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +16,8 @@ inline constexpr size_t kFrameOverheadBytes = kFrameHeaderBytes + kFrameTrailerB
 // The receive side never holds a longer frame; a peer that declares one is dropped.
 inline constexpr uint32_t kMaxFrameBytes = 10'000'000;
 
+// The marker before the command and the trailer after the payload.
+inline constexpr std::array<uint8_t, 4> kFrameMarker = {0xEE, 0xEE, 0xFF, 0xFF};
 inline constexpr size_t kFrameLengthOffset = 16;
 inline constexpr size_t kFrameCommandOffset = 44;
 inline constexpr size_t kFramePayloadLengthOffset = 48;
@@ -46,9 +49,25 @@ inline constexpr int32_t kReplyUpdateStored = 103;
 
 uint32_t ReadU32(std::span<const uint8_t> bytes, size_t offset);
 void AppendU32(std::vector<uint8_t>& out, uint32_t value);
+void PutU32(std::vector<uint8_t>& out, size_t offset, uint32_t value);
 
 // A whole packet around `payload`.
 std::vector<uint8_t> BuildPacket(uint32_t command, std::span<const uint8_t> payload);
+// A packet whose payload `append` writes straight after the header (about `payloadBytes`
+// long), so a large payload is not copied; the lengths are filled in after it.
+template <typename Append>
+std::vector<uint8_t> BuildPacketWith(uint32_t command, size_t payloadBytes, Append append) {
+    std::vector<uint8_t> out = BuildPacket(command, {});
+    out.resize(kFrameHeaderBytes);
+    out.reserve(payloadBytes + kFrameOverheadBytes);
+    append(out);
+    const size_t payload = out.size() - kFrameHeaderBytes;
+    out.insert(out.end(), kFrameMarker.begin(), kFrameMarker.end());
+    PutU32(out, kFrameLengthOffset, static_cast<uint32_t>(out.size()));
+    PutU32(out, kFramePayloadLengthOffset, static_cast<uint32_t>(payload));
+    return out;
+}
+
 // A reply packet: command 0xA0000000 with one i32 code.
 std::vector<uint8_t> BuildReply(int32_t code);
 

@@ -140,8 +140,8 @@ bool RemoteConnection::Receive() {
 }
 
 bool RemoteConnection::DeliverText(const uint8_t* data, size_t size) {
-    inboundBytes_ += size;
-    server_.Post({RemoteMessage::Kind::Data, id_, peer_, std::vector<uint8_t>(data, data + size)});
+    inboundBytes_ += RemoteServer::InboundCost(size);
+    server_.Post({RemoteMessage::Kind::Data, id_, {}, std::vector<uint8_t>(data, data + size)});
     return true;
 }
 
@@ -149,8 +149,8 @@ bool RemoteConnection::DeliverFrames(const uint8_t* data, size_t size) {
     std::vector<std::vector<uint8_t>> frames;
     const auto outcome = assembler_.Feed({data, size}, frames);
     for (std::vector<uint8_t>& frame : frames) {
-        inboundBytes_ += frame.size();
-        server_.Post({RemoteMessage::Kind::Data, id_, peer_, std::move(frame)});
+        inboundBytes_ += RemoteServer::InboundCost(frame.size());
+        server_.Post({RemoteMessage::Kind::Data, id_, {}, std::move(frame)});
     }
     return outcome == BinaryFrameAssembler::Outcome::Ok;
 }

@@ -161,7 +161,7 @@ bool RemoteServer::TakeMessage(RemoteMessage* message) {
     }
     if (message->kind == RemoteMessage::Kind::Data) {
         if (auto connection = Find(message->connection)) {
-            connection->Consumed(message->bytes.size());
+            connection->Consumed(InboundCost(message->bytes.size()));
         }
     }
     return true;

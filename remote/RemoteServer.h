@@ -26,7 +26,7 @@ struct RemoteMessage {
     enum class Kind { Connected, Disconnected, Data };
     Kind kind = Kind::Data;
     uint32_t connection = 0;
-    std::string peer;           // dotted address of the client
+    std::string peer;           // Connected, Disconnected: the client's dotted address
     std::vector<uint8_t> bytes; // Data: one text chunk or one whole binary frame
 };
 
@@ -51,6 +51,10 @@ public:
     // Received bytes one client may have waiting for the UI; past it the client is not read
     // until the UI catches up. Above the longest frame, so any frame fits.
     static constexpr size_t kMaxInboundBytes = 12'000'000;
+    // What a waiting message counts besides its bytes: a flood of tiny frames holds at most
+    // about a thousand messages, so the other clients' commands are not queued behind it.
+    static constexpr size_t kMessageOverheadBytes = kMaxInboundBytes / 1000;
+    static constexpr size_t InboundCost(size_t bytes) { return bytes + kMessageOverheadBytes; }
 
     // Start results.
     static constexpr int kStarted = 1;

@@ -54,28 +54,43 @@ int64_t NoiseLevel(const TraceSlot& buffer) {
     return level;
 }
 
-void CopySamples(const TraceSlot& buffer, Source source, uint32_t points,
-                 std::vector<uint16_t>& out) {
-    switch (source) {
+// Every point of the result-trace array, in order, handed to `put`: the samples as the row
+// takes them, then noise points up to the row's count.
+template <typename Put>
+void ForEachResultPoint(const TraceSlot& buffer, const ResultTraceLayoutRow& row,
+                        std::minstd_rand& random, Put put) {
+    size_t written = 0;
+    switch (row.source) {
     case Source::Every4th:
     case Source::Every2nd: {
-        const size_t step = source == Source::Every4th ? 4 : 2;
-        for (size_t k = 0; k < buffer.size() && out.size() < points; k += step) {
-            out.push_back(buffer[k]);
+        const size_t step = row.source == Source::Every4th ? 4 : 2;
+        for (size_t k = 0; k < buffer.size() && written < row.points; k += step, ++written) {
+            put(buffer[k]);
         }
-        return;
+        break;
     }
     case Source::All:
-        out.assign(buffer.begin(), buffer.begin() + std::min<size_t>(points, buffer.size()));
-        return;
+        for (; written < buffer.size() && written < row.points; ++written) {
+            put(buffer[written]);
+        }
+        break;
     case Source::Doubled:
-        for (size_t k = 0; out.size() < points && k + 1 < buffer.size(); ++k) {
-            out.push_back(buffer[k]);
-            if (out.size() < points) {
-                out.push_back(static_cast<uint16_t>((uint32_t{buffer[k]} + buffer[k + 1]) / 2));
+        // Point 2k + 1 needs sample k + 1.
+        for (size_t k = 0; k + 1 < buffer.size() && written < row.points; ++k) {
+            put(buffer[k]);
+            if (++written < row.points) {
+                put(static_cast<uint16_t>((uint32_t{buffer[k]} + buffer[k + 1]) / 2));
+                ++written;
             }
         }
-        return;
+        break;
+    }
+    if (written < row.points) {
+        const int64_t g = NoiseLevel(buffer);
+        for (; written < row.points; ++written) {
+            const int64_t spread = static_cast<int64_t>(random() % 100) - 50;
+            put(Clamp16(g + (g - kRemoteTraceOffset) * spread / 50));
+        }
     }
 }
 
@@ -88,12 +103,17 @@ void AppendF32(std::vector<uint8_t>& out, float value) {
     Append(out, &value, sizeof value);
 }
 
-void AppendPoints(std::vector<uint8_t>& out, std::span<const uint16_t> points) {
-    AppendU32(out, static_cast<uint32_t>(points.size()));
-    for (uint16_t p : points) {
-        out.push_back(static_cast<uint8_t>(p));
-        out.push_back(static_cast<uint8_t>(p >> 8));
-    }
+// The point count, then the points.
+void AppendResultTrace(std::vector<uint8_t>& out, const TraceSlot& buffer,
+                       const ResultTraceLayoutRow& row, std::minstd_rand& random) {
+    AppendU32(out, row.points);
+    const size_t at = out.size();
+    out.resize(at + 2 * size_t{row.points});
+    uint8_t* p = out.data() + at;
+    ForEachResultPoint(buffer, row, random, [&p](uint16_t v) {
+        *p++ = static_cast<uint8_t>(v);
+        *p++ = static_cast<uint8_t>(v >> 8);
+    });
 }
 
 uint32_t SampleRate(const ResultSummary& s, double factor) {
@@ -129,70 +149,63 @@ std::vector<uint16_t> BuildResultTrace(const TraceSlot& buffer, const ResultTrac
                                        std::minstd_rand& random) {
     std::vector<uint16_t> points;
     points.reserve(row.points);
-    CopySamples(buffer, row.source, row.points, points);
-    if (points.size() < row.points) {
-        const int64_t g = NoiseLevel(buffer);
-        while (points.size() < row.points) {
-            const int64_t spread = static_cast<int64_t>(random() % 100) - 50;
-            points.push_back(Clamp16(g + (g - kRemoteTraceOffset) * spread / 50));
-        }
-    }
+    ForEachResultPoint(buffer, row, random, [&points](uint16_t v) { points.push_back(v); });
     return points;
 }
 
-std::vector<uint8_t> BuildResultPayload(const ResultSummary& summary,
-                                        const ResultTraceLayoutRow& row,
-                                        std::span<const uint16_t> points,
-                                        const EventTableData& events, int slot) {
+std::vector<uint8_t> BuildResultPacket(const ResultSummary& summary,
+                                       const ResultTraceLayoutRow& row, const TraceSlot& buffer,
+                                       std::minstd_rand& random, const EventTableData& events,
+                                       int slot) {
     const int count = std::min<int>(events.EventCount[slot], kMaxEvents);
     const int last = count - 1;
     const float lengthM = count > 0 ? events.EventDistance[slot][last] * 1000.0f : 0.0f;
     const float totalLoss = count > 0 ? events.EventCumulativeLoss[slot][last] : 0.0f;
+    const float nominalKm = static_cast<float>(row.nominalRangeMetres) / 1000.0f;
     int shown = 0;
-    while (shown < count && events.EventDistance[slot][shown] <
-                                static_cast<float>(row.nominalRangeMetres) / 1000.0f) {
+    while (shown < count && events.EventDistance[slot][shown] < nominalKm) {
         ++shown;
     }
-
-    std::vector<uint8_t> out;
-    out.reserve(2 * points.size() + 84 + kEventRecordBytes * static_cast<size_t>(shown));
-    AppendU32(out, SampleRate(summary, row.factor));
-    AppendU32(out, row.nominalRangeMetres);
-    AppendU32(out, summary.pulseNs);
-    AppendU32(out, summary.wavelengthNm);
-    AppendU32(out, summary.elapsedMs);
-    AppendF32(out, summary.groupIndex);
-    AppendF32(out, lengthM);
-    AppendF32(out, totalLoss);
-    AppendF32(out, lengthM > 0 ? totalLoss / lengthM * 1000.0f : 0.0f);
-    AppendF32(out, summary.eventLossThreshold);
-    AppendF32(out, summary.endLossThreshold);
-    AppendU32(out, summary.measureMode == kModeRealTime ? 2 : 1);
-    AppendU32(out, summary.measureMode == kModeAutomatic ? 1 : 2);
-    AppendPoints(out, points);
-    AppendU32(out, shown > 0 ? static_cast<uint32_t>(shown + 1) : 0);
-    if (shown == 0) {
-        return out;
-    }
-    out.insert(out.end(), kEventRecordBytes, 0);
-    for (int i = 0; i < shown; ++i) {
-        const uint16_t position = events.EventPosition[slot][i] & kPositionMask;
-        AppendU32(out, static_cast<uint32_t>(position * row.factor));
-        const auto type = static_cast<uint16_t>(events.EventType[slot][i]);
-        out.push_back(i == shown - 1 ? kKindLast
-                                     : (type <= 1 ? kKindNonReflective : kKindReflective));
-        out.insert(out.end(), 3, 0);
-        AppendF32(out, events.EventReflectance[slot][i]);
-        AppendF32(out, events.EventLoss[slot][i]);
-        AppendF32(out, events.EventAvgLoss[slot][i]);
-        AppendF32(out, events.EventCumulativeLoss[slot][i]);
-    }
-    return out;
+    const size_t records = shown > 0 ? static_cast<size_t>(shown) + 1 : 0;
+    const size_t payloadBytes = 60 + 2 * size_t{row.points} + kEventRecordBytes * records;
+    return BuildPacketWith(kCommandResult, payloadBytes, [&](std::vector<uint8_t>& out) {
+        AppendU32(out, SampleRate(summary, row.factor));
+        AppendU32(out, row.nominalRangeMetres);
+        AppendU32(out, summary.pulseNs);
+        AppendU32(out, summary.wavelengthNm);
+        AppendU32(out, summary.elapsedMs);
+        AppendF32(out, summary.groupIndex);
+        AppendF32(out, lengthM);
+        AppendF32(out, totalLoss);
+        AppendF32(out, lengthM > 0 ? totalLoss / lengthM * 1000.0f : 0.0f);
+        AppendF32(out, summary.eventLossThreshold);
+        AppendF32(out, summary.endLossThreshold);
+        AppendU32(out, summary.measureMode == kModeRealTime ? 2 : 1);
+        AppendU32(out, summary.measureMode == kModeAutomatic ? 1 : 2);
+        AppendResultTrace(out, buffer, row, random);
+        AppendU32(out, static_cast<uint32_t>(records));
+        if (records == 0) {
+            return;
+        }
+        out.insert(out.end(), kEventRecordBytes, 0);
+        for (int i = 0; i < shown; ++i) {
+            const uint16_t position = events.EventPosition[slot][i] & kPositionMask;
+            AppendU32(out, static_cast<uint32_t>(position * row.factor));
+            const auto type = static_cast<uint16_t>(events.EventType[slot][i]);
+            out.push_back(i == shown - 1 ? kKindLast
+                                         : (type <= 1 ? kKindNonReflective : kKindReflective));
+            out.insert(out.end(), 3, 0);
+            AppendF32(out, events.EventReflectance[slot][i]);
+            AppendF32(out, events.EventLoss[slot][i]);
+            AppendF32(out, events.EventAvgLoss[slot][i]);
+            AppendF32(out, events.EventCumulativeLoss[slot][i]);
+        }
+    });
 }
 
-std::vector<uint8_t> BuildTraceFramePayload(std::span<const uint16_t> points) {
-    std::vector<uint8_t> out;
-    out.reserve(2 * points.size() + 4);
-    AppendPoints(out, points);
-    return out;
+std::vector<uint8_t> BuildTraceFramePacket(const ResultTraceLayoutRow& row, const TraceSlot& buffer,
+                                           std::minstd_rand& random) {
+    return BuildPacketWith(
+        kCommandTraceFrame, 4 + 2 * size_t{row.points},
+        [&](std::vector<uint8_t>& out) { AppendResultTrace(out, buffer, row, random); });
 }

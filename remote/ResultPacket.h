@@ -46,10 +46,12 @@ struct ResultSummary {
     uint16_t measureMode = 0;
 };
 
-// Payload of the result packet 0x90000000 for the events of `slot` in `events`.
-std::vector<uint8_t> BuildResultPayload(const ResultSummary& summary,
-                                        const ResultTraceLayoutRow& row,
-                                        std::span<const uint16_t> points,
-                                        const EventTableData& events, int slot);
-// Payload of a trace frame 0x90000001.
-std::vector<uint8_t> BuildTraceFramePayload(std::span<const uint16_t> points);
+// The result packet 0x90000000: summary, the result-trace array of `buffer`, and the events of
+// `slot` in `events` that lie within the row's nominal range.
+std::vector<uint8_t> BuildResultPacket(const ResultSummary& summary,
+                                       const ResultTraceLayoutRow& row, const TraceSlot& buffer,
+                                       std::minstd_rand& random, const EventTableData& events,
+                                       int slot);
+// A trace frame 0x90000001: the result-trace array of `buffer` alone.
+std::vector<uint8_t> BuildTraceFramePacket(const ResultTraceLayoutRow& row, const TraceSlot& buffer,
+                                           std::minstd_rand& random);

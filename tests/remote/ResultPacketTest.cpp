@@ -1,5 +1,6 @@
 #include "remote/ResultPacket.h"
 
+#include "remote/BinaryFrame.h"
 #include "settings/TestParameters.h"
 #include "support/RemoteClient.h"
 
@@ -124,18 +125,32 @@ protected:
         events.EventCumulativeLoss[kSlot][i] = cum;
     }
 
+    std::optional<ResultView> Result(const ResultTraceLayoutRow& row) {
+        std::minstd_rand random(9);
+        const auto packet = BuildResultPacket(summary, row, *buffer, random, events, kSlot);
+        EXPECT_EQ(ReadU32(packet, 16), packet.size());
+        EXPECT_EQ(FrameCommand(packet), kCommandResult);
+        payloadSize = FramePayload(packet).size();
+        return ReadResultPayload(FramePayload(packet));
+    }
+
+    std::vector<uint16_t> Points(const ResultTraceLayoutRow& row) {
+        std::minstd_rand random(9);
+        return BuildResultTrace(*buffer, row, random);
+    }
+
     static constexpr int kSlot = 1;
     EventTableData events{};
     ResultSummary summary{1.0209, 1.4675f, 100, 1550, 1234, 0.2f, 10.0f, kModeAverage};
-    std::vector<uint16_t> points = std::vector<uint16_t>(19594, 7);
+    std::unique_ptr<TraceSlot> buffer = Ramp(20000);
+    size_t payloadSize = 0;
 };
 
 TEST_F(ResultPayloadTest, WithoutEvents) {
     const ResultTraceLayoutRow row = ResultTraceLayout(3, false);
-    const auto payload = BuildResultPayload(summary, row, points, events, kSlot);
-    ASSERT_EQ(payload.size(), 2 * points.size() + 60);
-    const auto view = ReadResultPayload(payload);
+    const auto view = Result(row);
     ASSERT_TRUE(view);
+    EXPECT_EQ(payloadSize, 2 * size_t{row.points} + 60);
     EXPECT_TRUE(view->records.empty());
     EXPECT_EQ(view->lengthM, 0.0f);
     EXPECT_EQ(view->totalLoss, 0.0f);
@@ -148,7 +163,7 @@ TEST_F(ResultPayloadTest, WithoutEvents) {
     EXPECT_EQ(view->elapsedMs, 1234u);
     EXPECT_EQ(view->realTime, 1u);
     EXPECT_EQ(view->automatic, 2u);
-    EXPECT_EQ(view->points, points);
+    EXPECT_EQ(view->points, Points(row));
 }
 
 TEST_F(ResultPayloadTest, EventsBeyondTheNominalRangeAreLeftOut) {
@@ -156,10 +171,9 @@ TEST_F(ResultPayloadTest, EventsBeyondTheNominalRangeAreLeftOut) {
     AddEvent(2.5f, EventTypeCode::Down, 0.3f, 1.3f);
     AddEvent(7.0f, EventTypeCode::Reflect, 0.0f, 2.4f);           // past 5 km
     const ResultTraceLayoutRow row = ResultTraceLayout(4, false); // 5000 m, doubled
-    const auto payload = BuildResultPayload(summary, row, points, events, kSlot);
-    ASSERT_EQ(payload.size(), 2 * points.size() + 84 + 24 * 2);
-    const auto view = ReadResultPayload(payload);
+    const auto view = Result(row);
     ASSERT_TRUE(view);
+    EXPECT_EQ(payloadSize, 2 * size_t{row.points} + 84 + 24 * 2);
     ASSERT_EQ(view->records.size(), 3u);
     EXPECT_EQ(view->records[0].position, 0u);
     EXPECT_EQ(view->records[0].kind, 0);
@@ -173,21 +187,27 @@ TEST_F(ResultPayloadTest, EventsBeyondTheNominalRangeAreLeftOut) {
     EXPECT_FLOAT_EQ(view->lengthM, 7000.0f);
     EXPECT_FLOAT_EQ(view->totalLoss, 2.4f);
     EXPECT_FLOAT_EQ(view->lossPerKm, 2.4f / 7000.0f * 1000.0f);
+    EXPECT_EQ(view->points, Points(row));
 }
 
 TEST_F(ResultPayloadTest, AZeroSpacingGivesNoRateRatherThanADivisionByZero) {
     summary.metresPerSample = 0;
-    const auto view = ReadResultPayload(
-        BuildResultPayload(summary, ResultTraceLayout(3, false), points, events, 0));
+    const auto view = Result(ResultTraceLayout(3, false));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->sampleRate, 0u);
 }
 
-TEST(ResultPacket, TraceFramePayload) {
-    const std::vector<uint16_t> points = {1, 2, 0xFFFF};
-    const auto payload = BuildTraceFramePayload(points);
-    ASSERT_EQ(payload.size(), 10u);
-    EXPECT_EQ(ReadTraceFramePayload(payload), points);
+TEST(ResultPacket, TraceFrame) {
+    auto buffer = Ramp(100);
+    const ResultTraceLayoutRow row = ResultTraceLayout(8, false);
+    std::minstd_rand random(1);
+    const auto packet = BuildTraceFramePacket(row, *buffer, random);
+    EXPECT_EQ(FrameCommand(packet), kCommandTraceFrame);
+    EXPECT_EQ(ReadU32(packet, 16), packet.size());
+    const auto payload = FramePayload(packet);
+    ASSERT_EQ(payload.size(), 2 * size_t{row.points} + 4);
+    std::minstd_rand again(1);
+    EXPECT_EQ(ReadTraceFramePayload(payload), BuildResultTrace(*buffer, row, again));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/StateDumpReader.h"
 
 #include <sstream>
+#include <string>
 
 StateDumpView ReadStateDump(const std::string& text) {
     StateDumpView view;
@@ -27,8 +28,14 @@ StateDumpView ReadStateDump(const std::string& text) {
             int index = 0;
             std::string name;
             DumpEvent e;
+            std::string refl;
+            std::string atten;
             words >> slot >> name >> index >> name >> e.pos >> name >> e.type >> name >> e.km >>
-                name >> e.loss >> name >> e.refl >> name >> e.atten >> name >> e.cum;
+                name >> e.loss >> name >> refl >> name >> atten >> name >> e.cum;
+            e.reflBound = refl.rfind('>', 0) == 0;
+            e.refl = std::stod(e.reflBound ? refl.substr(1) : refl);
+            e.attenMeasured = atten.find_first_not_of('-') != std::string::npos;
+            e.atten = e.attenMeasured ? std::stod(atten) : 0.0;
             view.traces[slot].events.push_back(e);
         } else if (!key.empty()) {
             std::string rest;

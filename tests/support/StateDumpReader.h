@@ -12,8 +12,10 @@ struct DumpEvent {
     int type = 0;
     double km = 0;
     double loss = 0;
-    double refl = 0; // negative dB, 0 without a reflection
-    double atten = 0;
+    double refl = 0;        // negative dB, 0 without a reflection
+    bool reflBound = false; // the reflection clipped: the true value is stronger
+    double atten = 0;       // 0 when not measured
+    bool attenMeasured = true;
     double cum = 0;
 };
 
