@@ -22,11 +22,11 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Static.h"
-#include "remote/RemoteOptions.h"
 #include "remote/NetworkSettingsStore.h"
+#include "remote/RemoteOptions.h"
 #include "remote/RemoteServer.h"
-#include "remote/TextProtocol.h"
 #include "remote/RemoteStartRules.h"
+#include "remote/TextProtocol.h"
 
 #include <array>
 #include <cstdint>

@@ -2,13 +2,18 @@
 #include "app/MainDialog.h"
 #include "platform/ce/Clock.h"
 #include "remote/BinaryFrame.h"
+#include "remote/NetworkSettingsStore.h"
 #include "remote/ProgramUpdate.h"
 #include "remote/RemoteStartRules.h"
 #include "remote/RemoteState.h"
 #include "settings/ParameterRules.h"
 #include "settings/TestParameters.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 
 // The commands of the binary dialect. Every refusal is one reply packet; nothing is shown on
 // the instrument's screen.
@@ -17,6 +22,20 @@ namespace {
 
 constexpr int32_t kStopOnly = 1;
 constexpr int32_t kStopWithResult = 2;
+constexpr size_t kAddressFields = 3; // address, mask, gateway
+constexpr size_t kAddressFieldBytes = 16;
+constexpr size_t kShortestAddress = 5; // visible characters of a field
+constexpr size_t kLongestAddress = 15;
+
+// One text of the set-address payload: terminated inside its field, never read past it.
+std::optional<std::string> AddressField(std::span<const uint8_t> field) {
+    const auto end = std::find(field.begin(), field.end(), uint8_t{0});
+    const auto length = static_cast<size_t>(end - field.begin());
+    if (end == field.end() || length < kShortestAddress || length > kLongestAddress) {
+        return std::nullopt;
+    }
+    return std::string(field.begin(), end);
+}
 
 } // namespace
 
@@ -103,9 +122,22 @@ void MainDialog::RemoteStopTest(std::span<const uint8_t> payload) {
     RemoteResultTiming.active = false;
 }
 
+// The new addresses are stored for the next start, which applies them.
 void MainDialog::RemoteSetAddress(std::span<const uint8_t> payload) {
-    (void)payload;
-    SendReply(kReplyBadAddress);
+    std::array<std::string, kAddressFields> texts;
+    bool valid = payload.size() == kAddressFields * kAddressFieldBytes;
+    for (size_t i = 0; valid && i < kAddressFields; ++i) {
+        const std::optional<std::string> text =
+            AddressField(payload.subspan(i * kAddressFieldBytes, kAddressFieldBytes));
+        valid = text.has_value();
+        texts[i] = text.value_or("");
+    }
+    if (!valid || !SaveNetworkSettings({texts[0], kFactoryRemotePort, texts[1], texts[2]})) {
+        SendReply(kReplyBadAddress);
+        return;
+    }
+    SendReply(kReplyAddressAccepted);
+    RestartFromRemote();
 }
 
 void MainDialog::RemoteUpdate(std::span<const uint8_t> payload) {

@@ -9,10 +9,10 @@
 #include "platform/ce/Format.h"
 #include "platform/display/Dump.h"
 #include "remote/NetworkSettingsStore.h"
+#include "remote/RemoteState.h"
 #include "remote/TextProtocolSettings.h"
 #include "settings/SettingsDump.h"
 #include "settings/TestParametersDump.h"
-#include "remote/RemoteState.h"
 
 #include <ostream>
 

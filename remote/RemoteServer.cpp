@@ -51,7 +51,10 @@ bool RemoteServer::Running() const {
 void RemoteServer::Stop() {
     stopping_ = true;
     acceptWakeup_.Signal();
-    acceptThread_.reset();
+    if (acceptThread_) {
+        acceptThread_->Join(); // ends by itself, having started every client it accepted
+        acceptThread_.reset();
+    }
     acceptEnded_ = false;
     listener_.Close();
     std::vector<std::shared_ptr<RemoteConnection>> all;

@@ -571,6 +571,47 @@ TEST_F(RemoteProgram, AFloodOfCommandsStarvesNoOtherClient) {
     Finish();
 }
 
+// ---- Set address ----
+
+std::vector<uint8_t> AddressPayload(std::initializer_list<std::string> fields) {
+    std::vector<uint8_t> payload;
+    for (const std::string& field : fields) {
+        std::vector<uint8_t> bytes(16, 0);
+        std::copy(field.begin(), field.begin() + std::min<size_t>(field.size(), 16), bytes.begin());
+        payload.insert(payload.end(), bytes.begin(), bytes.end());
+    }
+    return payload;
+}
+
+// Every field is bounded by its 16 bytes: one without its terminator is refused, so is any text
+// that is no address; a good one is stored for the next start, which the instrument restarts to.
+TEST_F(RemoteProgram, SetAddressStoresTheAddressesAndRestarts) {
+    Launch();
+    RemoteClient client = Connect();
+    const std::string mask = "255.255.255.0";
+    const std::string gateway = "192.168.1.1";
+    for (const auto& payload :
+         {AddressPayload({"192.168.1.20", mask}), std::vector<uint8_t>(48, '1'),
+          AddressPayload({"1921.168.100.200", mask, gateway}), // 16 characters, no terminator
+          AddressPayload({"1.23", mask, gateway}), AddressPayload({"1.2.3", mask, gateway}),
+          AddressPayload({"0.168.1.20", mask, gateway}),
+          AddressPayload({"192.168.1.20", "255.255.255.x", gateway})}) {
+        EXPECT_EQ(Ask(client, kCommandSetAddress, payload), kReplyBadAddress) << payload.size();
+    }
+    const std::string file = Data() + "/Userflash/APP/IpChange_Set.cfg";
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    EXPECT_EQ(Ask(client, kCommandSetAddress, AddressPayload({"192.168.1.20", mask, gateway})),
+              kReplyAddressAccepted);
+    EXPECT_EQ(program->WaitExit(10000), 75) << "the watchdog restart";
+    const std::string bytes = ReadText(file);
+    ASSERT_EQ(bytes.size(), 52u);
+    std::vector<int32_t> values(13);
+    std::memcpy(values.data(), bytes.data(), 52);
+    EXPECT_EQ(values,
+              (std::vector<int32_t>{192, 168, 1, 20, 5000, 255, 255, 255, 0, 192, 168, 1, 1}));
+}
+
 TEST(RemoteProgramOptions, ABadListenAddressIsRefusedAtStart) {
     TestDataFolder folder;
     ProgramUnderTest program(folder.path() + "/data", {"--listen", "999.1.1.1:0"});
