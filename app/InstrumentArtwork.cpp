@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "files/FileArtwork.h"
+#include "meters/MeterArtwork.h"
 #include "platform/gfx/Resources.h"
 #include "settings/SettingsArtwork.h"
 #include "views/EventMapArtwork.h"
@@ -13,5 +14,6 @@ void RegisterInstrumentArtwork() {
     RegisterSettingsArtwork();
     RegisterFileArtwork();
     RegisterEventMapArtwork();
+    RegisterMeterArtwork();
     gfx::Resources::Instance().LoadFromAssets();
 }

@@ -18,6 +18,7 @@
 #include "meters/LightSourceDialog.h"
 #include "meters/LossTestDialog.h"
 #include "meters/PowerMeterDialog.h"
+#include "meters/PowerMeterState.h"
 #include "platform/ce/Format.h"
 #include "platform/ce/LocalTime.h"
 #include "platform/ui/MessageLoop.h"
@@ -267,7 +268,7 @@ void MainDialog::ResetRunState() {
     for (int id : {kIdSecondTip, kIdStatusText, kIdTestingCaption}) {
         StaticControl(id)->SetWindowText("");
     }
-    DetectorGainRange = 4;
+    OpmGainRange = kOpmDefaultGainRange;
     VflMode = 0;
     ExitMode = 0;
     CameraRunning = 0;

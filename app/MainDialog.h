@@ -15,6 +15,7 @@
 #include "files/LoadedTraceRecord.h"
 #include "files/SorRecord.h"
 #include "files/TraceFileCommands.h"
+#include "meters/PowerMeterBoard.h"
 #include "platform/ce/Event.h"
 #include "platform/ce/Thread.h"
 #include "platform/gfx/Font.h"
@@ -212,15 +213,15 @@ public:
     std::unique_ptr<ce::Thread> UsbDiskThreadHandle;
     int32_t CameraRunning = 0;
     int16_t VflMode = 0;
+    // The fault locator blinks: its timer steps the half-periods, lit or dark.
     int32_t VflBlinkRunning = 0;
-    std::unique_ptr<ce::Thread> VflBlinkThread;
+    uint8_t VflBlinkLit = 0;
     std::array<uint8_t, 4> SourceOn{}; // the light-source page's channels lit
 
     // Soft-key faces: image i is the face of a key in row i (toggled keys use 5..9).
     gfx::ImageList ButtonImages;
 
     // Run state reset at start-up.
-    int32_t DetectorGainRange = 4;
     // The verdict icons of the last test: 1 good, 2 failed, else none.
     uint16_t TestDiagnosis = 0;
     // The header and events of the last trace file loaded.
@@ -331,6 +332,36 @@ public:
     int32_t AnalysisValid = 0;
     // 1 when the loaded trace file is a standard one (its own sample spacing counts).
     int32_t LoadedFileIsStandard = 0;
+
+    // ---- Power meter (MainDialogPowerMeter.cpp) ----
+    // One reading with its texts on the power-meter and loss-test pages.
+    void ReadOpticalPower();
+    void TogglePowerMeter();
+    void NextOpmWavelength();
+    void SetPowerReference();
+    void ClearPowerReference();
+    void OpenPowerMeterSettings();
+    void ZeroPowerMeter();
+    void OpenOpmAverageCount();
+    void OpenOpmRange();
+    // The zero in progress, stepped by its timer.
+    PowerMeterZero OpmZero;
+
+    // ---- Light source (MainDialogLightSource.cpp) ----
+    // The key of slot 0..3: lights its channel, or darkens it when it is lit.
+    void ToggleSourceSlot(int slot);
+    void SelectSourceWavelength(uint16_t wavelengthCode);
+    void ResetSourcePictures();
+
+    // ---- Fault locator (MainDialogFaultLocator.cpp) ----
+    void SetVflMode(int16_t mode, int16_t oldMode);
+
+    // ---- Loss test (MainDialogLossTest.cpp) ----
+    void ToggleLossTest();
+    void NextLossTestSource();
+    void SetLossTestReference();
+    void ToggleOpmUnit();
+    void NextLossTestMeterWavelength();
 
     // ---- Navigation (MainDialogModes.cpp, MainDialogNavigation.cpp) ----
     // The number keys of the mode menu: 1 OTDR (returns 1) .. 9 system; 0 for the others.
@@ -458,7 +489,25 @@ private:
     bool SwitchCopySide(int direction);
     TraceSaveContext SaveContext() const;
 
+    // The meter modes' commands and timers.
+    void BindMeterCommands();
+    void OnOpmZeroTick();
+    void FinishOpmZero();
+    void OnVflBlinkTick();
+    void StopVflBlink();
+    void ShowVflIndicator(bool show);
+    void StoreMeterChoice(uint32_t code);
+    void StepMeterChoice(int direction);
+    void ShowLossTestReading(bool valid, double dbm);
+    void ShowLossTestReferenceLoss();
+    void ShowLossTestKeys();
+    void StartLossTest();
+    void StopLossTest();
+    void ShowLossTestStopped();
+
     // Hardware left lit by a mode (MainDialogSwitches.cpp).
+    // At teardown, before the board closes: locator, source laser and meter off.
+    void SwitchMetersOff();
     void ParkPowerMeterFrontEnd();
     void StopPowerMeterOnReturn();
     void StopLossTestOnReturn();

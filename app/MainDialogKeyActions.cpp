@@ -8,6 +8,7 @@
 #include "files/FileBrowseDialog.h"
 #include "files/FileCopyDialog.h"
 #include "files/TraceSource.h"
+#include "meters/PowerMeterState.h"
 #include "platform/ce/File.h"
 #include "settings/CalibrationEntryDialog.h"
 #include "settings/HelpDialog.h"
@@ -254,6 +255,10 @@ void MainDialog::OnUpDownKey(int direction) {
         }
         return;
     }
+    if (IsMeterChoice(ScreenCode)) {
+        StepMeterChoice(direction);
+        return;
+    }
     if (ScreenCode == kScreenSystem && PageVisible(SystemSettings.get())) {
         SystemSettings->StepFocused(direction < 0);
         return;
@@ -293,6 +298,10 @@ void MainDialog::OnLeftRightKey(int direction) {
             CursorRepeatCount = 0;
             direction < 0 ? TraceGraph->MoveCursorLeft(1) : TraceGraph->MoveCursorRight(1);
         }
+        return;
+    }
+    if (IsMeterChoice(ScreenCode)) {
+        StepMeterChoice(direction);
         return;
     }
     if (ScreenCode == kScreenSystem && PageVisible(SystemSettings.get())) {
@@ -357,6 +366,9 @@ void MainDialog::OnSetupKey() {
         }
     } else if (IsMeterChoice(code)) {
         ConfirmPage();
+    } else if (code == kScreenPowerMeter) {
+        // The power meter's keys have no place for its settings key: Setup opens them.
+        OpenPowerMeterSettings();
     } else if (code == kScreenEventMap && !TestIsRunning() && !PageVisible(PassThreshold.get())) {
         TogglePassThreshold();
     }

@@ -10,6 +10,7 @@
 #include "meters/CloudPage.h"
 #include "meters/LaserWarningDialog.h"
 #include "meters/LightSourceDialog.h"
+#include "meters/LightSourceSlots.h"
 #include "meters/LossTestDialog.h"
 #include "meters/PowerMeterDialog.h"
 #include "platform/ce/File.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr const char* kCameraProgram = "\\Userflash\\APP\\amcap.exe";
 constexpr uint32_t kMessageNoCamera = 27;
-constexpr uint16_t kModelFourMixed = 4221;
-constexpr uint16_t kCode1625 = 8;
-
-// The wavelength each source channel stands for on the light-source page: 1310, 1490 and
-// 1550 nm, and 1625 nm on a module that has it, else 1650 nm.
-constexpr std::array<uint16_t, 4> kChannelCodes = {1, 5, 6, 8};
-constexpr uint16_t kCode1650 = 9;
 
 } // namespace
 
@@ -79,6 +73,7 @@ void MainDialog::BindNavigationCommands() {
     MapClicked(1011, [this] { EventMap ? ToggleTestFromPanel() : ToggleOtdrTest(); });
     BindOtdrCommands();
     BindFileCommands();
+    BindMeterCommands();
 }
 
 void MainDialog::SetScreen(uint32_t code) {
@@ -147,7 +142,7 @@ void MainDialog::EnterEventMapMode() {
         ClearEventSlot(slot);
     }
     DataSource = 0;
-    if (ModelCode == kModelFourMixed) {
+    if (ModelCode == kModelMixedSources) {
         p.WavelengthMask = 3;
         p.TraceCount = 2;
     } else {
@@ -204,28 +199,17 @@ void MainDialog::EnterLightSourceMode() {
     ShowPage(ModeMenu.get(), false);
 }
 
-// The wavelengths whose lit picture the light-source page shows, from the lit channels.
+// The wavelengths whose lit picture the light-source page shows: each lit channel's own, the
+// wavelength its key lit.
 std::vector<uint16_t> MainDialog::LitChannelCodes() const {
-    std::vector<uint16_t> codes;
-    if (ModelCode == kModelFourMixed) {
-        // The mixed module lights one channel at a time, of its own wavelength order.
-        for (size_t channel = 0; channel < SourceOn.size(); ++channel) {
-            if (SourceOn[channel] != 0) {
-                codes.push_back(ModuleWavelengths[channel]);
-                break;
-            }
-        }
-        return codes;
-    }
     const size_t count = std::min<size_t>(ModuleWavelengthCount, ModuleWavelengths.size());
-    const bool has1625 = std::find(ModuleWavelengths.begin(), ModuleWavelengths.begin() + count,
-                                   kCode1625) != ModuleWavelengths.begin() + count;
+    const std::span<const uint16_t> module(ModuleWavelengths.data(), count);
+    std::vector<uint16_t> codes;
     for (size_t channel = 0; channel < SourceOn.size(); ++channel) {
-        if (SourceOn[channel] == 0) {
-            continue;
+        const uint16_t code = SourceChannelCode(ModelCode, module, static_cast<int>(channel));
+        if (SourceOn[channel] != 0 && code != kNoSourceCode) {
+            codes.push_back(code);
         }
-        const bool last = channel + 1 == SourceOn.size();
-        codes.push_back(last && !has1625 ? kCode1650 : kChannelCodes[channel]);
     }
     return codes;
 }
@@ -243,27 +227,14 @@ void MainDialog::EnterVflMode() {
     SetScreen(kScreenFaultLocator);
     SetPageTitle(UiLanguage == 2 ? ResourceTextTable[391] : "VFL");
     ShowPage(ModeMenu.get(), false);
+    if (VflMode != 0) {
+        SetVflMode(VflMode, 0);
+    }
 }
 
 void MainDialog::EnterLossTestMode() {
-    LossTestDialog* page = EnsurePage(LossTest, this);
-    uint16_t row = page != nullptr ? page->SourceRow : 0;
-    uint16_t code = row < ModuleWavelengths.size() ? ModuleWavelengths[row] : 0;
-    std::string wavelength =
-        ce::Format("%d nm", code < WavelengthTable.size() ? WavelengthTable[code] : 0);
-    struct Lines {
-        int id;
-        std::string label;
-    };
-    const Lines keys[] = {{1243, LanguageText("波长", "Wave", 9)},
-                          {1247, LanguageText("功率计", "OPM", 127)}};
-    for (const Lines& key : keys) {
-        if (auto* button = dynamic_cast<MultiLineImageButton*>(SoftKey(key.id))) {
-            button->SetCaptionLines(2, 0, 42, wavelength);
-            button->SetCaptionLines(2, 1, 68, key.label);
-            button->Invalidate(false);
-        }
-    }
+    EnsurePage(LossTest, this);
+    ShowLossTestKeys();
     SetScreen(kScreenLossTest);
     SetPageTitle(LanguageText("光损耗测试", "OLT", 129));
     ShowPage(ModeMenu.get(), false);

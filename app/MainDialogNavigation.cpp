@@ -216,6 +216,7 @@ void MainDialog::ConfirmPage() {
         return;
     case kScreenPowerMeterAverage:
     case kScreenPowerMeterRange:
+        StoreMeterChoice(code);
         CloseMeterChoice();
         SetScreen(kScreenPowerMeterSettings);
         Invalidate(false);

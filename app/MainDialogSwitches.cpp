@@ -3,35 +3,28 @@
 #include "app/Globals.h"
 #include "app/LanguageResource.h"
 #include "app/MainDialog.h"
+#include "app/MainDialogTimerRules.h"
 #include "app/PageOps.h"
-#include "meters/LightSourceDialog.h"
-#include "platform/ce/Clock.h"
-#include "platform/device/DevApi.h"
+#include "meters/FaultLocator.h"
+#include "meters/PowerMeterBoard.h"
+#include "meters/PowerMeterState.h"
+
+#include <algorithm>
 
 // The hardware a mode leaves lit is switched off here when the mode is left (or, for the light
-// source, when the OTDR or event-map mode is entered).
+// source, when the OTDR or event-map mode is entered), and all of it at teardown.
 
 namespace {
 
-constexpr uint32_t kOpmGainRegister = 0xABC;
-constexpr uint16_t kOpmGainIdle = 127;
-constexpr uint32_t kOpmSettleMs = 10;
-constexpr uint8_t kVflLine = 4;
-constexpr uint32_t kVflSettleMs = 5;
 constexpr int16_t kKeptLeavingPowerMeter = 0x28;
-constexpr int16_t kKeptLeavingLossTest = 0x20;
 constexpr int16_t kKeptSourceOff = 0x22;
+constexpr int16_t kKeptLeavingLossTest = 0x20;
+// The meter's and the source's control bits: 0x02 power meter, 0x08 light source.
+constexpr int16_t kMeterAndSourceBits = 0x0A;
 constexpr int kSourceGroup = 3;
 constexpr int kPowerMeterGroup = 1;
 constexpr int kVflGroup = 2;
-constexpr int kLossTestGroup = 4;
 constexpr int kPowerMeterStartKey = 1058;
-constexpr int kLossTestStartKey = 1251;
-
-// The fault-locator key of a mode: continuous is element 0, the two blink rates 1 and 2.
-int VflKeyElement(int16_t mode) {
-    return mode == 3 ? 0 : mode;
-}
 
 } // namespace
 
@@ -48,17 +41,7 @@ void MainDialog::LightSourceOff() {
     if (!anyLit) {
         return;
     }
-    if (PageVisible(LightSource.get())) {
-        for (const LightSourceDialog::PicturePair& pair : LightSourceDialog::kPicturePairs) {
-            ui::Window* lit = LightSource->Picture(pair.wavelengthCode, true);
-            ui::Window* dark = LightSource->Picture(pair.wavelengthCode, false);
-            if ((lit != nullptr && lit->HasVisibleStyle()) ||
-                (dark != nullptr && dark->HasVisibleStyle())) {
-                ShowPage(dark, true);
-                ShowPage(lit, false);
-            }
-        }
-    }
+    ResetSourcePictures();
     if (Acquisition) {
         Acquisition->LaserOff();
     }
@@ -71,17 +54,17 @@ void MainDialog::LightSourceOff() {
 
 // The receiver's gain back to its idle value and the front end off, as after every meter use.
 void MainDialog::ParkPowerMeterFrontEnd() {
-    if (!Acquisition) {
-        return;
+    ParkOpmDetector();
+    if (Acquisition) {
+        Acquisition->FrontEndOff();
     }
-    if (HardwareOpen != 0) {
-        Acquisition->WriteRegister(kOpmGainRegister, kOpmGainIdle);
-    }
-    ce::Sleep(kOpmSettleMs);
-    Acquisition->FrontEndOff();
 }
 
 void MainDialog::StopPowerMeterOnReturn() {
+    if (OpmZero.Running()) {
+        KillTimer(kOpmZeroTimer);
+        OpmZero.Cancel();
+    }
     BoardControlBits &= kKeptLeavingPowerMeter;
     if (Acquisition) {
         Acquisition->WriteControlRegister(BoardControlBits);
@@ -98,38 +81,59 @@ void MainDialog::StopLossTestOnReturn() {
     if (LightSourceOn != 1) {
         return;
     }
-    SetToggleButtonStates(kLossTestGroup, {0, -1, -1, -1, -1});
-    if (ImageButton* start = SoftKey(kLossTestStartKey)) {
-        start->SetWindowText(LanguageText("启 动", "Start", 218));
-    }
+    ShowLossTestStopped();
     BoardControlBits &= kKeptLeavingLossTest;
     if (Acquisition) {
         Acquisition->WriteControlRegister(BoardControlBits);
         Acquisition->FrontEndOff();
     }
     LightSourceOn = 0;
-    if (Acquisition && HardwareOpen != 0) {
-        Acquisition->WriteRegister(kOpmGainRegister, kOpmGainIdle);
-    }
-    ce::Sleep(kOpmSettleMs);
+    ParkOpmDetector();
     if (Acquisition) {
         Acquisition->LaserOff();
     }
 }
 
 void MainDialog::SwitchVflOffOnReturn() {
+    StopVflBlink();
     if (VflMode == 0) {
         return;
     }
-    if (HardwareOpen != 0) {
-        API_GPIO_Output(kVflLine, 0);
-        ce::Sleep(kVflSettleMs);
-    }
+    DriveVflLaser(false);
     std::array<int, 5> states = {-1, -1, -1, -1, -1};
-    const int element = VflKeyElement(VflMode);
-    if (element >= 0 && element < 3) {
-        states[element] = 0;
+    if (const int element = VflKeyElement(VflMode); element >= 0) {
+        states[static_cast<size_t>(element)] = 0;
     }
     SetToggleButtonStates(kVflGroup, states);
     VflMode = 0;
+}
+
+// Nothing the meter modes lit may outlive the program: the locator's laser, the source laser
+// and the meter's front end go off while the board can still be told.
+void MainDialog::SwitchMetersOff() {
+    if (OpmZero.Running()) {
+        KillTimer(kOpmZeroTimer);
+        OpmZero.Cancel();
+    }
+    if (VflMode != 0 || VflBlinkRunning != 0) {
+        StopVflBlink();
+        DriveVflLaser(false);
+        VflMode = 0;
+    }
+    ShowPage(StaticControl(kIdVflIndicator), false);
+    const bool sourceLit = std::any_of(SourceOn.begin(), SourceOn.end(),
+                                       [](uint8_t on) { return on != 0; });
+    if (OpmMeasuring == 0 && !sourceLit && (BoardControlBits & kMeterAndSourceBits) == 0) {
+        return;
+    }
+    SourceOn.fill(0);
+    OpmMeasuring = 0;
+    if (Acquisition) {
+        Acquisition->LaserOff();
+    }
+    ParkPowerMeterFrontEnd();
+    BoardControlBits &= static_cast<int16_t>(~kMeterAndSourceBits);
+    if (Acquisition) {
+        Acquisition->WriteControlRegister(BoardControlBits);
+    }
 }

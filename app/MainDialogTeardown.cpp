@@ -46,6 +46,7 @@ bool MainDialog::DestroyWindow() {
         return false;
     }
     UnregisterShellDump();
+    SwitchMetersOff();
     SuspendInterruptThread();
     StopInterruptThread();
     API_SRAM_Close();

@@ -13,6 +13,8 @@ inline constexpr uint32_t kSecondTimer = 1;      // 1 s
 inline constexpr uint32_t kStepTimer = 2;        // 40 ms
 inline constexpr uint32_t kAutoStageTimer = 3;   // 350 ms
 inline constexpr uint32_t kPowerMeterTimer = 4;  // 300 ms
+inline constexpr uint32_t kOpmZeroTimer = 6;     // each gain range's dark settle, 500 ms
+inline constexpr uint32_t kVflBlinkTimer = 7;    // the fault locator's half-period
 inline constexpr uint32_t kResetButtonTimer = 8; // 1 s
 inline constexpr uint32_t kPowerSwitchTimerId = 9;
 // Timer 5 (`kFibreCheckTimer`) ticks after 300 ms or 1 s, then after every second.

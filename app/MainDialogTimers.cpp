@@ -563,6 +563,17 @@ void MainDialog::OnTimer(ui::UINT_PTR id) {
     case kRemoteHoldTimer:
         OnRemoteData();
         break;
+    case kPowerMeterTimer:
+        if (LightSourceOn == 1 && (PowerMeter || LossTest)) {
+            ReadOpticalPower();
+        }
+        break;
+    case kOpmZeroTimer:
+        OnOpmZeroTick();
+        break;
+    case kVflBlinkTimer:
+        OnVflBlinkTick();
+        break;
     default:
         break;
     }

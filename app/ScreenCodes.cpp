@@ -1,5 +1,7 @@
 #include "app/ScreenCodes.h"
 
+#include "meters/LightSourceSlots.h"
+
 #include <algorithm>
 
 namespace {
@@ -89,19 +91,6 @@ constexpr std::array<uint16_t, kSoftKeyCount> MakeSoftKeyIds() {
 
 constexpr std::array<uint16_t, kSoftKeyCount> kSoftKeyIds = MakeSoftKeyIds();
 
-// Wavelength codes of each light-source button: 1310 or 850 nm, 1490, 1550 or 1300, 1625 or
-// 1650 nm.
-struct SourceSlotCodes {
-    uint16_t first;
-    uint16_t second;
-};
-constexpr std::array<SourceSlotCodes, 4> kSourceSlotCodes = {{
-    {1, 10},
-    {5, 5},
-    {6, 11},
-    {8, 9},
-}};
-
 } // namespace
 
 bool IsKnownScreenCode(uint32_t code) {
@@ -145,16 +134,10 @@ int SoftKeyRow(uint16_t id) {
 }
 
 std::array<bool, 4> SourceButtonsEnabled(uint16_t modelCode, std::span<const uint16_t> codes) {
-    if (modelCode == kModelCodeAllSources) {
-        return {true, true, true, true};
-    }
     std::array<bool, 4> enabled{};
-    for (uint16_t code : codes) {
-        for (size_t slot = 0; slot < kSourceSlotCodes.size(); ++slot) {
-            if (code == kSourceSlotCodes[slot].first || code == kSourceSlotCodes[slot].second) {
-                enabled[slot] = true;
-            }
-        }
+    for (size_t slot = 0; slot < enabled.size(); ++slot) {
+        enabled[slot] = modelCode == kModelMixedSources ||
+                        SourceChannelCode(modelCode, codes, static_cast<int>(slot)) != kNoSourceCode;
     }
     return enabled;
 }

@@ -106,6 +106,5 @@ int SoftKeyRow(uint16_t id);
 
 // The light-source page enables a wavelength button only when the module has a wavelength of
 // its slot (every button on the model that carries four mixed wavelengths).
-inline constexpr uint16_t kModelCodeAllSources = 4221;
 // Enabled flags of buttons 1239..1242 for a module.
 std::array<bool, 4> SourceButtonsEnabled(uint16_t modelCode, std::span<const uint16_t> codes);

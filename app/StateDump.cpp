@@ -6,6 +6,8 @@
 #include "files/FileBrowseDialog.h"
 #include "files/FileCopyDialog.h"
 #include "files/SaveFileDialog.h"
+#include "meters/MeterDump.h"
+#include "platform/device/BoardDump.h"
 #include "platform/ce/Format.h"
 #include "platform/display/Dump.h"
 #include "remote/NetworkSettingsStore.h"
@@ -46,6 +48,20 @@ void WriteRemoteDump(std::ostream& out, const MainDialog& main) {
     out << "remote_running " << RemoteServerRunning.load() << '\n';
     out << "remote_clients " << main.Server.ConnectionCount() << '\n';
 }
+
+constexpr const char* kMeterModesProvider = "meter_modes";
+constexpr const char* kBoardProvider = "board";
+
+// The light source's channels and the fault locator, which the main window keeps.
+void WriteMeterModes(std::ostream& out, const MainDialog& main) {
+    out << "source lit";
+    for (uint8_t lit : main.SourceOn) {
+        out << ' ' << static_cast<int>(lit);
+    }
+    const ui::Window* indicator = main.GetDlgItem(kIdVflIndicator);
+    out << "\nvfl mode " << main.VflMode << " blinking " << main.VflBlinkRunning << " indicator "
+        << (indicator != nullptr && indicator->HasVisibleStyle() ? 1 : 0) << '\n';
+}
 } // namespace
 
 void WriteShellDump(std::ostream& out, uint32_t screenCode) {
@@ -71,6 +87,10 @@ void RegisterShellDump(const MainDialog& main) {
     display::RegisterDumpProvider(kFilePagesProvider,
                                   [&main](std::ostream& out) { WriteFilePagesDump(out, main); });
     RegisterSettingsDump();
+    RegisterMeterDump();
+    display::RegisterDumpProvider(kMeterModesProvider,
+                                  [&main](std::ostream& out) { WriteMeterModes(out, main); });
+    display::RegisterDumpProvider(kBoardProvider, dev::WriteBoardDump);
 }
 
 void UnregisterShellDump() {
@@ -81,4 +101,7 @@ void UnregisterShellDump() {
     display::UnregisterDumpProvider(kMessageProvider);
     display::UnregisterDumpProvider(kFilePagesProvider);
     UnregisterSettingsDump();
+    display::UnregisterDumpProvider(kMeterDumpProvider);
+    display::UnregisterDumpProvider(kMeterModesProvider);
+    display::UnregisterDumpProvider(kBoardProvider);
 }

@@ -435,10 +435,13 @@ void ParseOpmCalibration(std::span<const uint8_t> bytes, OpmCalibrationRecord& r
 void CheckOpmCalibration(OpmCalibrationRecord& o) {
     constexpr ValueRange adjust{-100.0, 100.0};
     constexpr ValueRange reference{-200.0, 200.0};
+    // Up to the largest dark value the zero procedure stores (1535 counts); the lower end as
+    // files have always been read.
+    constexpr ValueRange zeroOffset{-200.0, 1535.0};
     ForEachEntry(o.WholeAdjust, [&](double& v) { KeepDouble(v, adjust, 0.0); });
     ForEachEntry(o.LevelAdjust, [&](double& v) { KeepDouble(v, adjust, 0.0); });
     ForEachEntry(o.Reference, [&](double& v) { KeepDouble(v, reference, 0.0); });
-    ForEachEntry(o.ZeroOffset, [&](double& v) { KeepDouble(v, reference, 0.0); });
+    ForEachEntry(o.ZeroOffset, [&](double& v) { KeepDouble(v, zeroOffset, 0.0); });
 }
 
 // ---- "ElseSet.cfg" ----

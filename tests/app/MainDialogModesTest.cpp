@@ -19,8 +19,9 @@ protected:
     }
 };
 
-// The fourth channel stands for 1625 nm when the module has it, else for 1650 nm; the module
-// of four mixed wavelengths shows its first lit channel's own wavelength only.
+// A lit channel shows the picture of the wavelength its key lit: the fourth 1625 nm when the
+// module has it, else 1650 nm; the multimode module's first channel 850 nm; the module of four
+// mixed wavelengths its own order.
 TEST_F(MainDialogModes, LightSourcePicturesFollowTheModule) {
     StartOnMenu();
     ModelCode = 2208;
@@ -30,13 +31,17 @@ TEST_F(MainDialogModes, LightSourcePicturesFollowTheModule) {
     EXPECT_EQ(LitPictures(), std::vector<uint16_t>{8});
     ModuleWavelengths = {1, 6, 9, 0};
     EXPECT_EQ(LitPictures(), std::vector<uint16_t>{9});
-    dialog_->SourceOn = {0, 1, 0, 1};
-    EXPECT_EQ(LitPictures(), (std::vector<uint16_t>{5, 9}));
+
+    ModelCode = 2111;
+    ModuleWavelengths = {10, 11, 0, 0};
+    ModuleWavelengthCount = 2;
+    dialog_->SourceOn = {1, 0, 0, 0};
+    EXPECT_EQ(LitPictures(), std::vector<uint16_t>{10});
 
     ModelCode = 4221;
     ModuleWavelengths = {10, 11, 1, 6};
     ModuleWavelengthCount = 4;
-    dialog_->SourceOn = {0, 1, 1, 0};
+    dialog_->SourceOn = {0, 1, 0, 0};
     EXPECT_EQ(LitPictures(), std::vector<uint16_t>{11});
 }
 

@@ -622,12 +622,14 @@ TEST(CalibrationLayouts, BadEntriesAreReplacedOneByOne) {
     opm.WholeAdjust[0] = 101.0;
     opm.LevelAdjust[6][7] = -100.0;
     opm.Reference[2] = 150.0;
-    opm.ZeroOffset[1] = 201.0;
+    opm.ZeroOffset[1] = 1536.0; // beyond the largest dark value the zero stores
+    opm.ZeroOffset[2] = 1535.0;
     CheckOpmCalibration(opm);
     EXPECT_EQ(opm.WholeAdjust[0], 0.0);
     EXPECT_EQ(opm.LevelAdjust[6][7], -100.0);
     EXPECT_EQ(opm.Reference[2], 150.0);
     EXPECT_EQ(opm.ZeroOffset[1], 0.0);
+    EXPECT_EQ(opm.ZeroOffset[2], 1535.0);
 
     for (auto [in, want] : {std::pair<uint16_t, uint16_t>{99, 550},
                             {100, 100},
