@@ -87,26 +87,13 @@ void MainDialog::BindMeterCommands() {
 // ---- The reading ----
 
 void MainDialog::ReadOpticalPower() {
-    const OpmRanging ranging = ReadOpmCounts();
-    const std::optional<OpmPower> power =
-        ranging.valid ? OpmPowerOf(ranging.averaged, ranging.range, CurrentWavelength())
-                      : std::nullopt;
-    if (!power) {
-        OpmReadingCounts = kOpmInvalidCounts;
-        OpmReadingValid = 0;
-        if (PowerMeter) {
-            PowerMeter->ShowReading(OpmNoReadingTexts(kOpmInvalidText));
-        }
-        ShowLossTestReading(false, OpmPowerDbm);
-        return;
-    }
-    OpmReadingCounts = power->counts;
-    OpmPowerDbm = power->dbm;
-    OpmReadingValid = 1;
+    const std::optional<OpmPower> power = TakeOpticalReading();
     if (PowerMeter) {
-        PowerMeter->ShowReading(OpmReadingTexts(power->dbm, OpmReference[CurrentWavelength()]));
+        PowerMeter->ShowReading(power
+                                    ? OpmReadingTexts(power->dbm, OpmReference[CurrentWavelength()])
+                                    : OpmNoReadingTexts(kOpmInvalidText));
     }
-    ShowLossTestReading(true, power->dbm);
+    ShowLossTestReading(power.has_value(), OpmPowerDbm);
 }
 
 // ---- Start and stop ----
@@ -284,8 +271,8 @@ void MainDialog::StepMeterChoice(int direction) {
     if (!PowerMeter) {
         return;
     }
-    ui::ComboBox& list = ScreenCode == kScreenPowerMeterAverage ? PowerMeter->AverageList
-                                                                : PowerMeter->RangeList;
+    ui::ComboBox& list =
+        ScreenCode == kScreenPowerMeterAverage ? PowerMeter->AverageList : PowerMeter->RangeList;
     const int count = list.GetCount();
     if (count > 0) {
         list.SetCurSel(std::clamp(list.GetCurSel() + direction, 0, count - 1));

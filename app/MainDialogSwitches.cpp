@@ -121,8 +121,8 @@ void MainDialog::SwitchMetersOff() {
         VflMode = 0;
     }
     ShowPage(StaticControl(kIdVflIndicator), false);
-    const bool sourceLit = std::any_of(SourceOn.begin(), SourceOn.end(),
-                                       [](uint8_t on) { return on != 0; });
+    const bool sourceLit =
+        std::any_of(SourceOn.begin(), SourceOn.end(), [](uint8_t on) { return on != 0; });
     if (OpmMeasuring == 0 && !sourceLit && (BoardControlBits & kMeterAndSourceBits) == 0) {
         return;
     }

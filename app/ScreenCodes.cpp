@@ -136,8 +136,9 @@ int SoftKeyRow(uint16_t id) {
 std::array<bool, 4> SourceButtonsEnabled(uint16_t modelCode, std::span<const uint16_t> codes) {
     std::array<bool, 4> enabled{};
     for (size_t slot = 0; slot < enabled.size(); ++slot) {
-        enabled[slot] = modelCode == kModelMixedSources ||
-                        SourceChannelCode(modelCode, codes, static_cast<int>(slot)) != kNoSourceCode;
+        enabled[slot] =
+            modelCode == kModelMixedSources ||
+            SourceChannelCode(modelCode, codes, static_cast<int>(slot)) != kNoSourceCode;
     }
     return enabled;
 }

@@ -95,8 +95,8 @@ CloudPage::Layout CloudPage::LayoutFor(const Rect& c) {
     l.leftPanel = Rect(c.left, l.titleBand.bottom, c.left + kLeftWidth, l.bottomBand.top);
     l.rightPanel = Rect(l.leftPanel.right, l.titleBand.bottom, c.right, l.bottomBand.top);
     l.titleBox = Rect(c.right - 70, c.top + 9, c.right - 16, c.top + 27);
-    l.filterBlock = Rect(l.leftPanel.left, l.leftPanel.top, l.leftPanel.right,
-                         l.leftPanel.top + kFilterHeight);
+    l.filterBlock =
+        Rect(l.leftPanel.left, l.leftPanel.top, l.leftPanel.right, l.leftPanel.top + kFilterHeight);
     const int dateTop = l.filterBlock.bottom;
     l.dateAll = Rect(c.left, dateTop, c.left + 80, dateTop + 30);
     l.dateMonth = Rect(c.left + 80, dateTop, c.left + 160, dateTop + 30);
@@ -105,8 +105,8 @@ CloudPage::Layout CloudPage::LayoutFor(const Rect& c) {
     l.calendar = Rect(c.left, l.dateAll.bottom, c.left + kLeftWidth, l.findButton.top - 10);
     l.tabRow = Rect(l.rightPanel.left, l.rightPanel.top, l.rightPanel.right,
                     l.rightPanel.top + kTabHeight);
-    l.listHeader =
-        Rect(l.rightPanel.left, l.tabRow.bottom, l.rightPanel.right, l.tabRow.bottom + kHeaderHeight);
+    l.listHeader = Rect(l.rightPanel.left, l.tabRow.bottom, l.rightPanel.right,
+                        l.tabRow.bottom + kHeaderHeight);
     return l;
 }
 
@@ -141,8 +141,8 @@ void CloudPage::DrawBackground(gfx::DC& dc, const Layout& l) const {
         const int row = (kFilterHeight - kFilterIconSize) / 3;
         for (int k = 0; k < 3; ++k) {
             const int top = l.filterBlock.top + kFilterTopGap + k * row;
-            dc.BitBlt(kFilterIconX, top + (row - icon->Height()) / 2, icon->Width(),
-                      icon->Height(), *icon, 0, 0);
+            dc.BitBlt(kFilterIconX, top + (row - icon->Height()) / 2, icon->Width(), icon->Height(),
+                      *icon, 0, 0);
         }
     }
 }

@@ -51,8 +51,7 @@ void LaserWarningDialog::SetCaptions() {
 }
 
 void LaserWarningDialog::DrawPage(gfx::DC& dc) {
-    if (const gfx::Bitmap* face =
-            gfx::Resources::Instance().Find(kBitmapLaserWarningBackground)) {
+    if (const gfx::Bitmap* face = gfx::Resources::Instance().Find(kBitmapLaserWarningBackground)) {
         dc.BitBlt(0, 0, face->Width(), face->Height(), *face, 0, 0);
     }
 }

@@ -18,9 +18,8 @@ struct CodeSlot {
     uint16_t code;
     int slot;
 };
-constexpr CodeSlot kSlotOfCode[] = {{kCode1310, 0}, {kCode850, 0},   {kCode1490, 1},
-                                    {kCode1550, 2}, {kCode1300, 2},  {kCode1625, 3},
-                                    {kCode1650, 3}};
+constexpr CodeSlot kSlotOfCode[] = {{kCode1310, 0}, {kCode850, 0},  {kCode1490, 1}, {kCode1550, 2},
+                                    {kCode1300, 2}, {kCode1625, 3}, {kCode1650, 3}};
 // The mixed module's pictures, in the order of its wavelengths.
 constexpr CodeSlot kMixedSlotOfCode[] = {
     {kCode850, 0}, {kCode1300, 1}, {kCode1310, 2}, {kCode1550, 3}};
@@ -56,7 +55,8 @@ uint16_t SourceChannelCode(uint16_t modelCode, std::span<const uint16_t> moduleC
 }
 
 int SourceSlotOfPicture(uint16_t modelCode, uint16_t code) {
-    return modelCode == kModelMixedSources ? SlotIn(kMixedSlotOfCode, code) : SourceSlotOfCode(code);
+    return modelCode == kModelMixedSources ? SlotIn(kMixedSlotOfCode, code)
+                                           : SourceSlotOfCode(code);
 }
 
 std::array<SourceSlotLayout, kSourceSlotCount> SourceSlotLayouts(uint16_t modelCode,
@@ -65,9 +65,8 @@ std::array<SourceSlotLayout, kSourceSlotCount> SourceSlotLayouts(uint16_t modelC
     std::array<SourceSlotLayout, kSourceSlotCount> slots{};
     const bool multimode = IsMultimodeOnlyModule(modelCode);
     for (int slot = 0; slot < kSourceSlotCount; ++slot) {
-        if (multimode &&
-            std::find(std::begin(kMultimodeSlots), std::end(kMultimodeSlots), slot) ==
-                std::end(kMultimodeSlots)) {
+        if (multimode && std::find(std::begin(kMultimodeSlots), std::end(kMultimodeSlots), slot) ==
+                             std::end(kMultimodeSlots)) {
             continue;
         }
         SourceSlotLayout& s = slots[static_cast<size_t>(slot)];

@@ -47,10 +47,9 @@ const std::array<TextLayout, LossTestDialog::kTextCount> kTexts = {{
      kBannerBand},
     {LossTestDialog::kSourceHeaderId, Rect::FromSize(160, kHeaderY, 88, 22), 22, 600, kHeaderText,
      kWhite},
-    {LossTestDialog::kMeterHeaderId, Rect::FromSize(160 + kMeterHeaderOffset, kHeaderY, 88, 22),
-     22, 600, kHeaderText, kWhite},
-    {LossTestDialog::kModeLabelId, Rect::FromSize(105, kRow0, 60, 22), 18, 560, kRowText,
-     kRowBand},
+    {LossTestDialog::kMeterHeaderId, Rect::FromSize(160 + kMeterHeaderOffset, kHeaderY, 88, 22), 22,
+     600, kHeaderText, kWhite},
+    {LossTestDialog::kModeLabelId, Rect::FromSize(105, kRow0, 60, 22), 18, 560, kRowText, kRowBand},
     {LossTestDialog::kModeId, Rect::FromSize(170, kRow0, 80, 22), 18, 600, kRowText, kRowBand},
     {LossTestDialog::kTypeLabelId, Rect::FromSize(105, kRow1, 60, 22), 18, 560, kRowText, kWhite},
     {LossTestDialog::kTypeId, Rect::FromSize(170, kRow1, 80, 22), 18, 600, kRowText, kWhite},
@@ -58,16 +57,15 @@ const std::array<TextLayout, LossTestDialog::kTextCount> kTexts = {{
      kRowBand},
     {LossTestDialog::kSourceWaveId, Rect::FromSize(170, kRow2, 80, 22), 18, 600, kRowText,
      kRowBand},
-    {LossTestDialog::kLossLabelId, Rect::FromSize(290, kRow0, kMeterLabelWidth, 22), 18, 560, kRowText,
-     kRowBand},
+    {LossTestDialog::kLossLabelId, Rect::FromSize(290, kRow0, kMeterLabelWidth, 22), 18, 560,
+     kRowText, kRowBand},
     {LossTestDialog::kLossId, Rect::FromSize(365, kRow0, 85, 22), 18, 600, kRowText, kRowBand},
-    {LossTestDialog::kPowerLabelId, Rect::FromSize(290, kRow1, kMeterLabelWidth, 22), 18, 560, kRowText,
-     kWhite},
+    {LossTestDialog::kPowerLabelId, Rect::FromSize(290, kRow1, kMeterLabelWidth, 22), 18, 560,
+     kRowText, kWhite},
     {LossTestDialog::kPowerId, Rect::FromSize(365, kRow1, 90, 22), 18, 600, kRowText, kWhite},
-    {LossTestDialog::kMeterWaveLabelId, Rect::FromSize(290, kRow2, kMeterLabelWidth, 22), 18, 560, kRowText,
-     kRowBand},
-    {LossTestDialog::kMeterWaveId, Rect::FromSize(365, kRow2, 85, 22), 18, 600, kRowText,
-     kRowBand},
+    {LossTestDialog::kMeterWaveLabelId, Rect::FromSize(290, kRow2, kMeterLabelWidth, 22), 18, 560,
+     kRowText, kRowBand},
+    {LossTestDialog::kMeterWaveId, Rect::FromSize(365, kRow2, 85, 22), 18, 600, kRowText, kRowBand},
 }};
 
 constexpr auto kControls = [] {
@@ -96,8 +94,7 @@ bool NarrowLayout() {
 
 } // namespace
 
-LossTestDialog::LossTestDialog(ui::Window* parent)
-    : InstrumentPage(kLayout, parent, kBackground) {}
+LossTestDialog::LossTestDialog(ui::Window* parent) : InstrumentPage(kLayout, parent, kBackground) {}
 
 void LossTestDialog::DoDataExchange(ui::DataExchange* dx) {
     for (size_t i = 0; i < kTexts.size(); ++i) {

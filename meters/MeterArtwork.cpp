@@ -42,8 +42,7 @@ void Panel(gfx::DC& dc, const Rect& r, gfx::COLORREF face, gfx::COLORREF edge) {
     dc.Rectangle(r);
 }
 
-void CentredText(gfx::DC& dc, const Rect& r, const char* text, int height,
-                 gfx::COLORREF colour) {
+void CentredText(gfx::DC& dc, const Rect& r, const char* text, int height, gfx::COLORREF colour) {
     dc.SelectFont(gfx::Font("Arial", height, gfx::FW_BOLD));
     dc.SetTextColor(colour);
     dc.SetBkMode(gfx::TRANSPARENT);
@@ -125,9 +124,9 @@ void LaserWarningBackground(gfx::DC& dc, const Rect& r) {
     dc.SelectPen(gfx::Pen(gfx::PS_SOLID, 3, kBlack));
     dc.SelectBrush(gfx::Brush(kBlack));
     dc.Ellipse(254, 184, 286, 216);
-    for (const auto& ray : {Rect(270, 200, 270, 150), Rect(270, 200, 320, 240),
-                            Rect(270, 200, 220, 240), Rect(270, 200, 340, 200),
-                            Rect(270, 200, 200, 200)}) {
+    for (const auto& ray :
+         {Rect(270, 200, 270, 150), Rect(270, 200, 320, 240), Rect(270, 200, 220, 240),
+          Rect(270, 200, 340, 200), Rect(270, 200, 200, 200)}) {
         dc.MoveTo(ray.left, ray.top);
         dc.LineTo(ray.right, ray.bottom);
     }
@@ -189,9 +188,7 @@ std::vector<ArtworkEntry> MakeEntries() {
     for (const Picture& p : kFixedPictures) {
         entries.push_back(p.entry);
     }
-    auto card = [&](int id) {
-        entries.push_back({id, kSourcePictureWidth, kSourcePictureHeight});
-    };
+    auto card = [&](int id) { entries.push_back({id, kSourcePictureWidth, kSourcePictureHeight}); };
     for (const SourcePictureIds& ids : kSourcePictureBitmaps) {
         card(ids.darkBitmap);
         card(ids.litBitmap);
@@ -224,11 +221,11 @@ void RegisterMeterArtwork(gfx::Resources& resources) {
     for (const SourcePictureIds& ids : kSourcePictureBitmaps) {
         const std::string label = NmLabel(ids.code);
         for (bool lit : {false, true}) {
-            resources.Register(lit ? ids.litBitmap : ids.darkBitmap,
-                               Render(kSourcePictureWidth, kSourcePictureHeight,
-                                      [&](gfx::DC& dc, const Rect& r) {
-                                          SourceCard(dc, r, label.c_str(), GlowOf(ids.code), lit);
-                                      }));
+            resources.Register(
+                lit ? ids.litBitmap : ids.darkBitmap,
+                Render(kSourcePictureWidth, kSourcePictureHeight, [&](gfx::DC& dc, const Rect& r) {
+                    SourceCard(dc, r, label.c_str(), GlowOf(ids.code), lit);
+                }));
         }
     }
     std::vector<int> notFitted(std::begin(kBitmapNotFitted), std::end(kBitmapNotFitted));

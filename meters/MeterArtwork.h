@@ -8,12 +8,12 @@
 // The pictures of the meter pages by resource id, drawn in code and registered in the bitmap
 // table like the shell's own artwork (app/Artwork.h).
 
-inline constexpr int kBitmapLightSourceBackground = 213; // 540 x 451
-inline constexpr int kBitmapPowerMeterBackground = 214;  // 540 x 451
+inline constexpr int kBitmapLightSourceBackground = 213;  // 540 x 451
+inline constexpr int kBitmapPowerMeterBackground = 214;   // 540 x 451
 inline constexpr int kBitmapLaserWarningBackground = 215; // 540 x 451
-inline constexpr int kBitmapLossTestBackground = 304;    // 540 x 451
-inline constexpr int kBitmapLossTestPicture = 303;       // 35 x 29, never shown
-inline constexpr int kBitmapCloudFilter = 385;           // 14 x 14
+inline constexpr int kBitmapLossTestBackground = 304;     // 540 x 451
+inline constexpr int kBitmapLossTestPicture = 303;        // 35 x 29, never shown
+inline constexpr int kBitmapCloudFilter = 385;            // 14 x 14
 inline constexpr int kSourcePictureWidth = 98;
 inline constexpr int kSourcePictureHeight = 187;
 
@@ -25,7 +25,7 @@ struct SourcePictureIds {
     int litBitmap;
 };
 inline constexpr SourcePictureIds kSourcePictureBitmaps[] = {
-    {1, 240, 241}, {5, 242, 243}, {6, 244, 245}, {8, 246, 239},
+    {1, 240, 241}, {5, 242, 243},  {6, 244, 245},  {8, 246, 239},
     {9, 322, 315}, {10, 316, 318}, {11, 319, 321},
 };
 inline constexpr int kBitmapNotFitted[] = {291, 292, 293, 290}; // by slot

@@ -22,10 +22,9 @@ void Values(std::ostream& out, const char* key, const Table& table, const char* 
 void WriteMeterDump(std::ostream& out) {
     const uint16_t w = OpmWavelengthIndex < kOpmWavelengthCount ? OpmWavelengthIndex : 0;
     out << "meter measuring " << OpmMeasuring << " wavelength_nm " << OpmWavelengthTable[w]
-        << " gain_range " << OpmGainRange << " manual_range " << OpmManualRange
-        << " average_index " << OpmAverageIndex << " power_dbm "
-        << ce::Format("%.3f", OpmPowerDbm) << " counts " << OpmReadingCounts << " valid "
-        << static_cast<int>(OpmReadingValid) << '\n';
+        << " gain_range " << OpmGainRange << " manual_range " << OpmManualRange << " average_index "
+        << OpmAverageIndex << " power_dbm " << ce::Format("%.3f", OpmPowerDbm) << " counts "
+        << OpmReadingCounts << " valid " << static_cast<int>(OpmReadingValid) << '\n';
     Values(out, "meter_zero_offsets", OpmZeroOffset, "%.0f");
     Values(out, "meter_references", OpmReference, "%.2f");
     Values(out, "loss_test_references", LossTestReference, "%.2f");

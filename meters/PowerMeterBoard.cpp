@@ -75,6 +75,20 @@ OpmRanging ReadOpmCounts() {
     return r;
 }
 
+std::optional<OpmPower> TakeOpticalReading() {
+    const OpmRanging ranging = ReadOpmCounts();
+    const uint16_t w =
+        OpmWavelengthIndex < kOpmWavelengthCount ? OpmWavelengthIndex : kOpmDefaultWavelengthIndex;
+    const std::optional<OpmPower> power =
+        ranging.valid ? OpmPowerOf(ranging.averaged, ranging.range, w) : std::nullopt;
+    OpmReadingValid = power ? 1 : 0;
+    OpmReadingCounts = power ? power->counts : kOpmInvalidCounts;
+    if (power) {
+        OpmPowerDbm = power->dbm;
+    }
+    return power;
+}
+
 void ParkOpmDetector() {
     WriteGain(kOpmGainParked);
     ce::Sleep(kOpmParkSettleMs);

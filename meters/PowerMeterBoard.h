@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The power meter's detector on the board: gain selection, one ranged reading and the zero
 // procedure, with the settle times the detector needs. Register accesses are skipped while the
@@ -24,6 +25,9 @@ void SelectOpmGainRange(uint16_t range);
 // One reading from `OpmGainRange` by its ranging rule, averaged over the words of
 // `OpmAverageIndex` at the range that fits; `OpmGainRange` is left at the range read last.
 OpmRanging ReadOpmCounts();
+// One reading with its conclusions stored: `OpmReadingCounts`, `OpmReadingValid` and, when
+// valid, `OpmPowerDbm`. None when there was no reading.
+std::optional<OpmPower> TakeOpticalReading();
 // The detector's gain to its idle value (127), then its settle time.
 void ParkOpmDetector();
 

@@ -50,15 +50,12 @@ const TextLayout kTexts[PowerMeterDialog::kTextCount] = {
      kBackground},
     {PowerMeterDialog::kReferenceId, Rect(268, 231, 440, 258), "Arial", 18, 560, kWhite,
      kBackground},
-    {PowerMeterDialog::kAbsoluteLabelId, Rect(164, 276, 282, 308), "Arial", 22, 560, kValue,
-     kBand},
+    {PowerMeterDialog::kAbsoluteLabelId, Rect(164, 276, 282, 308), "Arial", 22, 560, kValue, kBand},
     {PowerMeterDialog::kAbsoluteId, Rect(282, 274, 374, 308), "Arial", 28, 560, kValue, kBand},
-    {PowerMeterDialog::kAbsoluteUnitId, Rect(380, 276, 456, 308), "Arial", 24, 580, kValue,
-     kBand},
+    {PowerMeterDialog::kAbsoluteUnitId, Rect(380, 276, 456, 308), "Arial", 24, 580, kValue, kBand},
     {PowerMeterDialog::kRelativeLabelId, Rect(164, 323, 282, 355), "Arial", 22, 560, kValue,
      kBandLight},
-    {PowerMeterDialog::kRelativeId, Rect(282, 321, 374, 355), "Arial", 28, 560, kValue,
-     kBandLight},
+    {PowerMeterDialog::kRelativeId, Rect(282, 321, 374, 355), "Arial", 28, 560, kValue, kBandLight},
     {PowerMeterDialog::kRelativeUnitId, Rect(380, 323, 456, 355), "Arial", 24, 580, kValue,
      kBandLight},
     {PowerMeterDialog::kLinearLabelId, Rect(164, 370, 282, 402), "Arial", 22, 560, kValue, kBand},
@@ -122,10 +119,9 @@ std::string Caption(const char* chinese, const char* english, int entry, const c
 }
 
 constexpr std::array<const char*, 7> kAverageCounts = {"16",  "32",  "64",  "128",
-                                                        "256", "512", "1024"};
-constexpr std::array<const char*, 8> kRangeLevels = {"0 dBm",   "-10 dBm", "-20 dBm",
-                                                     "-30 dBm", "-40 dBm", "-50 dBm",
-                                                     "-60 dBm", "-70 dBm"};
+                                                       "256", "512", "1024"};
+constexpr std::array<const char*, 8> kRangeLevels = {"0 dBm",   "-10 dBm", "-20 dBm", "-30 dBm",
+                                                     "-40 dBm", "-50 dBm", "-60 dBm", "-70 dBm"};
 
 } // namespace
 
@@ -246,11 +242,12 @@ void PowerMeterDialog::RegisterDump() {
     dump_.Register(kDumpName, [this](std::ostream& out) {
         out << "page power_meter visible " << (IsWindowVisible() ? 1 : 0) << " progress "
             << (Progress.HasVisibleStyle() ? Progress.GetPos() : -1) << " choice "
-            << (AverageList.HasVisibleStyle() ? "average" : RangeList.HasVisibleStyle() ? "range"
-                                                                                       : "none")
+            << (AverageList.HasVisibleStyle() ? "average"
+                : RangeList.HasVisibleStyle() ? "range"
+                                              : "none")
             << "\n";
-        for (int id : {kWavelengthId, kReferenceId, kAbsoluteId, kRelativeId, kLinearId,
-                       kLinearUnitId}) {
+        for (int id :
+             {kWavelengthId, kReferenceId, kAbsoluteId, kRelativeId, kLinearId, kLinearUnitId}) {
             out << "power_meter_text " << id << " " << DumpText(Text(id)) << "\n";
         }
     });

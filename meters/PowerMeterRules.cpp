@@ -118,8 +118,7 @@ OpmTexts OpmReadingTexts(double dbm, double reference) {
         return OpmNoReadingTexts(kOpmOverrangeText);
     }
     const LinearPower linear = LinearPowerOf(dbm);
-    return {OpmSignedNumber(dbm), OpmNumber(dbm - reference), OpmNumber(linear.value),
-            linear.unit};
+    return {OpmSignedNumber(dbm), OpmNumber(dbm - reference), OpmNumber(linear.value), linear.unit};
 }
 
 OpmTexts OpmNoReadingTexts(const char* text) {
@@ -196,7 +195,6 @@ uint16_t NextOpmWavelengthIndex(uint16_t index) {
 
 uint16_t OpmIndexOfNm(int nm) {
     auto it = std::find(OpmWavelengthTable.begin(), OpmWavelengthTable.end(), nm);
-    return it == OpmWavelengthTable.end()
-               ? kFallbackIndex
-               : static_cast<uint16_t>(it - OpmWavelengthTable.begin());
+    return it == OpmWavelengthTable.end() ? kFallbackIndex
+                                          : static_cast<uint16_t>(it - OpmWavelengthTable.begin());
 }

@@ -12,8 +12,8 @@
 
 // ---- Gain ranges and counts ----
 
-inline constexpr uint16_t kOpmAdcZeroWord = 60; // the ADC's own offset
-inline constexpr uint16_t kOpmCountsLow = 80;   // below: the next more sensitive range
+inline constexpr uint16_t kOpmAdcZeroWord = 60;  // the ADC's own offset
+inline constexpr uint16_t kOpmCountsLow = 80;    // below: the next more sensitive range
 inline constexpr uint16_t kOpmCountsHigh = 1640; // above: the next less sensitive range
 inline constexpr int kOpmMaxPasses = 25;
 inline constexpr uint16_t kOpmGainLatch = 0x80;

@@ -68,16 +68,23 @@ std::optional<double> PowerMeterPort::PowerDbm(std::optional<int> sourceNm, int*
     return std::nullopt;
 }
 
+double PowerMeterPort::LightCounts(double dbm, int nm) {
+    if (light_.range != range_ || light_.dbm != dbm || light_.nm != nm) {
+        light_ = {dbm, nm, range_, CountsFor(dbm, nm, range_)};
+    }
+    return light_.counts;
+}
+
 uint16_t PowerMeterPort::Read(bool frontEndOn, std::optional<int> sourceNm) {
     double counts = kDarkCounts[range_] + options_.strayCounts;
     int nm = 1550;
     if (frontEndOn && !parked_) {
         if (std::optional<double> dbm = PowerDbm(sourceNm, &nm)) {
-            counts += CountsFor(*dbm, nm, range_);
+            counts += LightCounts(*dbm, nm);
         }
     }
-    std::normal_distribution<double> noise(0.0, kNoiseFloorCounts + kNoiseFraction * counts);
-    const double word = kAdcZeroWord + counts + noise(rng_);
+    const double sigma = kNoiseFloorCounts + kNoiseFraction * counts;
+    const double word = kAdcZeroWord + counts + sigma * noise_(rng_);
     return static_cast<uint16_t>(std::clamp(std::round(word), 0.0, 65535.0));
 }
 

@@ -40,8 +40,19 @@ public:
     static double CountsFor(double dbm, int nm, int range);
 
 private:
+    // The light's counts at a range, kept for the next conversions at the same input: a
+    // reading averages up to 1024 of them.
+    double LightCounts(double dbm, int nm);
+
     OpmPortOptions options_;
     std::mt19937 rng_;
+    std::normal_distribution<double> noise_{0.0, 1.0};
+    struct LightCache {
+        double dbm = 0;
+        int nm = 0;
+        int range = -1;
+        double counts = 0;
+    } light_;
     int range_ = 4;
     bool parked_ = true;
 };

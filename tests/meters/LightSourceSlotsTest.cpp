@@ -1,4 +1,5 @@
 #include "meters/LightSourceSlots.h"
+
 #include "meters/LossTestRules.h"
 #include "settings/TestParameters.h"
 

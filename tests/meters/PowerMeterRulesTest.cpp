@@ -1,4 +1,5 @@
 #include "meters/PowerMeterRules.h"
+
 #include "meters/PowerMeterState.h"
 #include "platform/ce/File.h"
 #include "platform/ce/Paths.h"
@@ -33,7 +34,7 @@ struct Detector {
     uint16_t operator()(uint16_t range) {
         asked.push_back(range);
         const double counts = countsAtRange0 * std::pow(10.0, range);
-        return static_cast<uint16_t>(std::min(65535.0, std::round(counts)) );
+        return static_cast<uint16_t>(std::min(65535.0, std::round(counts)));
     }
 };
 
@@ -48,9 +49,9 @@ TEST(OpmRanging, EndsAtTheRangeThatFitsOrAtAnEnd) {
         bool valid;
     };
     const Case cases[] = {
-        {"fits at once", 4, false, 0.02, 4, 1, true},             // 200 counts at 4
-        {"too low, moves up", 4, false, 0.0002, 6, 3, true},      // 2, 20, 200
-        {"too high, moves down", 4, false, 20, 1, 4, true},       // 2e5 .. 200
+        {"fits at once", 4, false, 0.02, 4, 1, true},        // 200 counts at 4
+        {"too low, moves up", 4, false, 0.0002, 6, 3, true}, // 2, 20, 200
+        {"too high, moves down", 4, false, 20, 1, 4, true},  // 2e5 .. 200
         {"too low on the most sensitive", 7, false, 1e-6, 7, 1, false},
         {"climbs to 7 and stays low", 3, false, 1e-6, 7, 5, false},
         {"too high on the least sensitive", 0, false, 5000, 0, 1, false},
@@ -79,8 +80,8 @@ TEST(OpmRanging, CountsAtTheLimitsStillFit) {
         EXPECT_EQ(r.passes, 1) << counts;
     }
     for (int counts : {79, 1641}) {
-        const OpmRanging r = RangeOpmReading(counts < 80 ? 7 : 0, false,
-                                             [&](uint16_t) { return Word(counts); });
+        const OpmRanging r =
+            RangeOpmReading(counts < 80 ? 7 : 0, false, [&](uint16_t) { return Word(counts); });
         EXPECT_FALSE(r.valid) << counts;
         EXPECT_EQ(r.passes, 1) << counts;
     }
@@ -93,9 +94,8 @@ TEST(OpmRanging, CountsAtTheLimitsStillFit) {
 TEST(OpmRanging, LightThatKeepsMovingGivesUpAfter25Passes) {
     // Every pass the light changes so the counts are out again the other way.
     int pass = 0;
-    const OpmRanging r = RangeOpmReading(4, false, [&](uint16_t) {
-        return Word(++pass % 2 == 1 ? 10 : 5000);
-    });
+    const OpmRanging r =
+        RangeOpmReading(4, false, [&](uint16_t) { return Word(++pass % 2 == 1 ? 10 : 5000); });
     EXPECT_EQ(r.passes, kOpmMaxPasses);
     EXPECT_FALSE(r.valid);
 }
@@ -145,9 +145,9 @@ TEST(OpmTexts, NumberRules) {
         const char* signedNumber;
     };
     const Case cases[] = {
-        {0.0, "0.00", " 0.00"},     {-5.5, "-5.50", "-5.50"},  {-12.34, "-12.3", "-12.3"},
-        {9.994, "9.99", " 9.99"},   {99.94, "99.9", " 99.9"},  {100.0, "100", " 100"},
-        {-123.4, "-123", "-123"},   {3.14159, "3.14", " 3.14"},
+        {0.0, "0.00", " 0.00"},   {-5.5, "-5.50", "-5.50"},   {-12.34, "-12.3", "-12.3"},
+        {9.994, "9.99", " 9.99"}, {99.94, "99.9", " 99.9"},   {100.0, "100", " 100"},
+        {-123.4, "-123", "-123"}, {3.14159, "3.14", " 3.14"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OpmNumber(c.value), c.number) << c.value;
