@@ -8,7 +8,6 @@
 #include "files/FileBrowseDialog.h"
 #include "files/FileCopyDialog.h"
 #include "files/TraceSource.h"
-#include "meters/PowerMeterState.h"
 #include "platform/ce/File.h"
 #include "settings/CalibrationEntryDialog.h"
 #include "settings/HelpDialog.h"

@@ -183,12 +183,6 @@ std::optional<double> ApplyOpmReferenceCalibration(int kind) {
     return adjust;
 }
 
-double OpmStoredAdjust(int kind) {
-    const uint16_t w = ClampedWavelength(OpmWavelengthIndex);
-    const uint16_t r = std::min<uint16_t>(OpmGainRange, kOpmMostSensitiveRange);
-    return kind == kOpmWholeAdjustKind ? OpmWholeAdjust[w] : OpmLevelAdjust[w][r];
-}
-
 uint16_t NextOpmWavelengthIndex(uint16_t index) {
     return index + 1 < kOpmWavelengthCount ? static_cast<uint16_t>(index + 1) : 0;
 }

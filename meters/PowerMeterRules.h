@@ -120,8 +120,6 @@ std::optional<double> OpmReferenceAdjust(int kind);
 // Stores that adjust into its table and writes "Opm.cfg"; the stored value, or none when
 // nothing was stored.
 std::optional<double> ApplyOpmReferenceCalibration(int kind);
-// The stored adjust of the kind at the current wavelength and range.
-double OpmStoredAdjust(int kind);
 
 // ---- Wavelengths ----
 

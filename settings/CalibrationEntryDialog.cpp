@@ -119,10 +119,6 @@ std::string CalibrationPrompt(int kind, int language) {
     return "Not have the adjust value";
 }
 
-double CalibrationReferenceLevel(uint16_t opmWavelengthIndex) {
-    return opmWavelengthIndex == 0 ? -14.0 : -11.0; // 850 nm, then the single-mode ones
-}
-
 CalibrationEntryDialog::CalibrationEntryDialog(ui::Window* parent)
     : InstrumentPage(kLayout, parent, kGrey) {
     for (int code = 0; code < kCalibrationKeyCount; ++code) {

@@ -4,6 +4,8 @@
 #include "meters/LossTestDialog.h"
 #include "meters/PowerMeterDialog.h"
 #include "meters/PowerMeterState.h"
+#include "platform/ce/Format.h"
+#include "settings/CalibrationEntryDialog.h"
 
 #include <cmath>
 
@@ -411,6 +413,58 @@ TEST_F(MeterModes, TeardownSwitchesEverythingOffBeforeTheBoardCloses) {
         EXPECT_FALSE(it->kind == dev::BoardLogKind::GpioOutput && it->address == kVflLine)
             << "the blink stopped with the board";
     }
+}
+
+TEST_F(MeterModes, CalibrationEntryTakesItsAdjustsFromTheLiveReading) {
+    EnterPowerMeterZeroed();
+    auto press = [&](int id) {
+        ui_->OnUi([&] {
+            dialog_->CalibrationEntry->SendMessage(ui::WM_COMMAND,
+                                                   ui::MAKEWPARAM(id, ui::BN_CLICKED));
+        });
+    };
+    // Before any reading the reference calibration derives nothing.
+    ui_->Hold(ui::kKeyOk, 21);
+    ASSERT_NE(dialog_->CalibrationEntry, nullptr);
+    ASSERT_EQ(CalibrationKind, 7);
+    press(CalibrationEntryDialog::kReferenceButtonId);
+    EXPECT_EQ(OpmWholeAdjust[2], 0.0);
+    ui_->Key(ui::kKeyBack);
+
+    // With the calibration light (-11 dBm at 1310 nm) read 1.3 dB low, the whole adjust makes
+    // up for it, stored at once although the box is cancelled.
+    Inject(-12.3, 1310);
+    ui_->Key(ui::kKeySoft1);
+    ui_->Wait(700);
+    ui_->Hold(ui::kKeyOk, 21);
+    ASSERT_NE(dialog_->CalibrationEntry, nullptr);
+    press(CalibrationEntryDialog::kReferenceButtonId);
+    EXPECT_NEAR(OpmWholeAdjust[2], 1.3, 0.02);
+    EXPECT_EQ(dialog_->CalibrationEntry->ValueEdit.GetWindowText(),
+              ce::Format("%.2f", OpmWholeAdjust[2]));
+    ui_->Key(ui::kKeyBack);
+    ui_->Wait(700);
+    EXPECT_EQ(MeterText(PowerMeterDialog::kAbsoluteId), "-11.0");
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(ce::ReadWholeFile(kOpmCalibrationPath, &file));
+    OpmCalibrationRecord stored;
+    ParseOpmCalibration(file, stored);
+    EXPECT_DOUBLE_EQ(stored.WholeAdjust[2], OpmWholeAdjust[2]);
+
+    // Kind 8 at the next wavelength: OK stores at that wavelength and the reading's range.
+    ui_->Hold(ui::kKeyOk, 21);
+    ui_->Key(ui::kKeyMarker);
+    ASSERT_EQ(CalibrationKind, 8);
+    press(CalibrationEntryDialog::kWavelengthButtonId);
+    EXPECT_EQ(OpmWavelengthIndex, 3);
+    EXPECT_EQ(MeterText(PowerMeterDialog::kWavelengthId), "1550");
+    EXPECT_EQ(dialog_->CalibrationEntry->ValueEdit.GetWindowText(), "0.00");
+    const uint16_t range = OpmGainRange;
+    dialog_->CalibrationEntry->ValueEdit.SetWindowText("1.5");
+    ui_->Key(ui::kKeyOk);
+    EXPECT_EQ(dialog_->CalibrationEntry, nullptr);
+    EXPECT_EQ(OpmLevelAdjust[3][range], 1.5);
+    EXPECT_EQ(OpmLevelAdjust[0][0], 0.0);
 }
 
 TEST_F(MeterModes, CloudPagePaintsItsLayout) {

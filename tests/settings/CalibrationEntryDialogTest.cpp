@@ -1,6 +1,7 @@
 #include "settings/CalibrationEntryDialog.h"
 
 #include "SettingsPageFixture.h"
+#include "meters/PowerMeterState.h"
 #include "platform/ui/VirtualKeys.h"
 #include "settings/CalibrationTables.h"
 
@@ -22,6 +23,7 @@ protected:
         LengthCorrectionTable = savedLength_;
         WholeLengthTable = savedWhole_;
         CalibrationKind = 0;
+        ResetPowerMeterState();
         SettingsPageFixture::TearDown();
     }
 
@@ -87,8 +89,11 @@ TEST_F(CalibrationEntryBox, ShowsTheStoredEntryOfEachKind) {
     LengthCorrectionTable[kWavelengthCode1550][3][5] = 12.5;
     WholeLengthTable[kWavelengthCode1550][3] = 71.25;
     LossFactorTable[kWavelengthCode1550][5] = 0.9;
+    // The meter at 850 nm, its last reading on range 6: the power-meter kinds show those cells.
+    OpmWavelengthIndex = 0;
+    OpmGainRange = 6;
     OpmWholeAdjust[0] = -1.5;
-    OpmLevelAdjust[0][0] = 2.25;
+    OpmLevelAdjust[0][6] = 2.25;
     struct Case {
         uint16_t kind;
         const char* prompt;
