@@ -20,6 +20,7 @@
 #include "platform/ce/Thread.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageList.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Static.h"
@@ -460,6 +461,13 @@ private:
     OtdrTestControl* TestControlInstance();
     void OnLButtonDown(ui::UINT flags, ui::Point point) override;
 
+    // A command id of the main window and the operation it runs.
+    struct CommandBinding {
+        ui::UINT id;
+        void (MainDialog::*operation)();
+    };
+    void BindCommands(std::span<const CommandBinding> bindings);
+
     // Mode entries and Return, OK, Cancel.
     void BindOtdrCommands();
     void ShowOtdrPanes(bool show);
@@ -496,6 +504,7 @@ private:
     void OnVflBlinkTick();
     void StopVflBlink();
     void ShowVflIndicator(bool show);
+    void OpenMeterChoice(uint32_t code, ui::Static& label, ui::ComboBox& list, int selection);
     void StoreMeterChoice(uint32_t code);
     void StepMeterChoice(int direction);
     void ShowLossTestReading(bool valid, double dbm);

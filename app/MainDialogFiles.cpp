@@ -102,11 +102,7 @@ private:
 };
 
 void MainDialog::BindFileCommands() {
-    struct Binding {
-        ui::UINT id;
-        void (MainDialog::*operation)();
-    };
-    static constexpr Binding kBindings[] = {
+    static constexpr CommandBinding kBindings[] = {
         {1029, &MainDialog::OpenReadPage},       {1030, &MainDialog::OpenSavePage},
         {1031, &MainDialog::OpenCopyPage},       {1032, &MainDialog::OpenDeletePage},
         {1043, &MainDialog::ReadSelectedFile},   {1044, &MainDialog::DeleteSelectedFile},
@@ -115,9 +111,7 @@ void MainDialog::BindFileCommands() {
         {1049, &MainDialog::MarkFile},           {1050, &MainDialog::CopyFiles},
         {1051, &MainDialog::DeleteMarkedFiles},
     };
-    for (const Binding& binding : kBindings) {
-        MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
-    }
+    BindCommands(kBindings);
 }
 
 // ---- Saving ----

@@ -38,11 +38,7 @@ constexpr uint32_t kMessageNoCamera = 27;
 // ---- The commands of the mode buttons and soft keys that move between pages ----
 
 void MainDialog::BindNavigationCommands() {
-    struct Binding {
-        ui::UINT id;
-        void (MainDialog::*operation)();
-    };
-    static constexpr Binding kBindings[] = {
+    static constexpr CommandBinding kBindings[] = {
         {kIdPageTitle, &MainDialog::ToggleMenuPage},
         {1020, &MainDialog::EnterOtdrMode},
         {1067, &MainDialog::EnterEventMapMode},
@@ -67,13 +63,17 @@ void MainDialog::BindNavigationCommands() {
         {1077, &MainDialog::ShowNextFormPage},
         {1078, &MainDialog::ShowFirstFormPage},
     };
-    for (const Binding& binding : kBindings) {
-        MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
-    }
+    BindCommands(kBindings);
     MapClicked(1011, [this] { EventMap ? ToggleTestFromPanel() : ToggleOtdrTest(); });
     BindOtdrCommands();
     BindFileCommands();
     BindMeterCommands();
+}
+
+void MainDialog::BindCommands(std::span<const CommandBinding> bindings) {
+    for (const CommandBinding& binding : bindings) {
+        MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
+    }
 }
 
 void MainDialog::SetScreen(uint32_t code) {

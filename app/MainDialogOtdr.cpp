@@ -55,11 +55,7 @@ int32_t ColumnOf(const TraceCursorState& cursors, int sample) {
 } // namespace
 
 void MainDialog::BindOtdrCommands() {
-    struct Binding {
-        ui::UINT id;
-        void (MainDialog::*operation)();
-    };
-    static constexpr Binding kBindings[] = {
+    static constexpr CommandBinding kBindings[] = {
         {1012, &MainDialog::OpenTestSettings},   {1016, &MainDialog::OpenCurvePage},
         {1013, &MainDialog::OpenFileMenu},       {1068, &MainDialog::RestoreDefaultSettings},
         {1021, &MainDialog::OnZoomInHorizontal}, {1022, &MainDialog::OnZoomOutHorizontal},
@@ -68,9 +64,7 @@ void MainDialog::BindOtdrCommands() {
         {1027, &MainDialog::AddEvent},           {1069, &MainDialog::ChangeEvent},
         {1028, &MainDialog::DeleteEvent},        {1042, &MainDialog::StartSystemUpgrade},
     };
-    for (const Binding& binding : kBindings) {
-        MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
-    }
+    BindCommands(kBindings);
     MapClicked(1014, [this] { ShowEventAnalysis(kFromCommand); });
     MapClicked(1041, [] { CalibrateTouchScreen(); });
 }

@@ -35,11 +35,7 @@ uint16_t CurrentWavelength() {
 } // namespace
 
 void MainDialog::BindMeterCommands() {
-    struct Binding {
-        ui::UINT id;
-        void (MainDialog::*operation)();
-    };
-    static constexpr Binding kBindings[] = {
+    static constexpr CommandBinding kBindings[] = {
         {1058, &MainDialog::TogglePowerMeter},
         {1054, &MainDialog::NextOpmWavelength},
         {1059, &MainDialog::SetPowerReference},
@@ -54,9 +50,7 @@ void MainDialog::BindMeterCommands() {
         {1250, &MainDialog::ToggleOpmUnit},
         {1247, &MainDialog::NextLossTestMeterWavelength},
     };
-    for (const Binding& binding : kBindings) {
-        MapClicked(binding.id, [this, op = binding.operation] { (this->*op)(); });
-    }
+    BindCommands(kBindings);
     for (int slot = 0; slot < 4; ++slot) {
         MapClicked(static_cast<ui::UINT>(1239 + slot), [this, slot] { ToggleSourceSlot(slot); });
     }
@@ -223,25 +217,26 @@ void MainDialog::FinishOpmZero() {
 }
 
 void MainDialog::OpenOpmAverageCount() {
-    if (OpmMeasuring != 0 || !PowerMeter) {
-        return;
+    if (OpmMeasuring == 0 && PowerMeter) {
+        OpenMeterChoice(kScreenPowerMeterAverage, PowerMeter->AverageLabel, PowerMeter->AverageList,
+                        OpmAverageIndex);
     }
-    SetScreen(kScreenPowerMeterAverage);
-    ShowPage(&PowerMeter->AverageLabel, true);
-    PowerMeter->AverageList.EnableWindow(true);
-    PowerMeter->AverageList.SetCurSel(OpmAverageIndex);
-    ShowPage(&PowerMeter->AverageList, true);
 }
 
 void MainDialog::OpenOpmRange() {
-    if (OpmMeasuring != 0 || !PowerMeter) {
-        return;
+    if (OpmMeasuring == 0 && PowerMeter) {
+        OpenMeterChoice(kScreenPowerMeterRange, PowerMeter->RangeLabel, PowerMeter->RangeList,
+                        OpmManualRange == 0 ? 0 : OpmGainRange + 1);
     }
-    SetScreen(kScreenPowerMeterRange);
-    ShowPage(&PowerMeter->RangeLabel, true);
-    PowerMeter->RangeList.EnableWindow(true);
-    PowerMeter->RangeList.SetCurSel(OpmManualRange == 0 ? 0 : OpmGainRange + 1);
-    ShowPage(&PowerMeter->RangeList, true);
+}
+
+void MainDialog::OpenMeterChoice(uint32_t code, ui::Static& label, ui::ComboBox& list,
+                                 int selection) {
+    SetScreen(code);
+    ShowPage(&label, true);
+    list.EnableWindow(true);
+    list.SetCurSel(selection);
+    ShowPage(&list, true);
 }
 
 // OK on a choice page: the choice becomes the meter's (never while it measures).

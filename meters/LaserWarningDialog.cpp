@@ -3,7 +3,6 @@
 #include "app/Globals.h"
 #include "app/LanguageResource.h"
 #include "meters/MeterArtwork.h"
-#include "platform/gfx/Resources.h"
 #include "platform/ui/Styles.h"
 
 #include <ostream>
@@ -17,6 +16,10 @@ constexpr gfx::COLORREF kNoticeBand = gfx::RGB(255, 255, 255);
 constexpr ui::Rect kNoticeRect = ui::Rect::FromSize(150, 313, 240, 40);
 constexpr ui::Rect kNoticeRectResource = ui::Rect::FromSize(144, 313, 252, 40);
 
+constexpr MeterText kNotice[] = {
+    {LaserWarningDialog::kNoticeId, kNoticeRect, "Arial", 14, 460, kNoticeText, kNoticeBand},
+};
+
 const ui::ControlSpec kControls[] = {
     {ui::ControlKind::Static, LaserWarningDialog::kNoticeId, kNoticeRect,
      ui::WS_VISIBLE | ui::SS_CENTER},
@@ -26,16 +29,15 @@ const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, kControls};
 } // namespace
 
 LaserWarningDialog::LaserWarningDialog(ui::Window* parent)
-    : InstrumentPage(kLayout, parent, kBackground) {}
+    : MeterPage(kLayout, parent, kBackground, kBitmapLaserWarningBackground, kNotice) {}
 
 void LaserWarningDialog::DoDataExchange(ui::DataExchange* dx) {
     ui::DDX_Control(dx, kNoticeId, notice_);
 }
 
 bool LaserWarningDialog::OnInitDialog() {
-    InstrumentPage::OnInitDialog();
-    font_ = gfx::Font("Arial", 14, 460);
-    notice_.SetFont(&font_, false);
+    MeterPage::OnInitDialog();
+    ApplyTextFonts();
     SetCaptions();
     dump_.Register("laser_warning_page", [this](std::ostream& out) {
         out << "page laser_warning visible " << (IsWindowVisible() ? 1 : 0) << '\n';
@@ -48,20 +50,4 @@ void LaserWarningDialog::SetCaptions() {
     notice_.MoveWindow(UiLanguage == 2 ? kNoticeRectResource : kNoticeRect, false);
     notice_.SetWindowText(LanguageText("避免直视激光输出口，激光会对人眼造成伤害！",
                                        "Don't view directly with optical instruments.", 372));
-}
-
-void LaserWarningDialog::DrawPage(gfx::DC& dc) {
-    if (const gfx::Bitmap* face = gfx::Resources::Instance().Find(kBitmapLaserWarningBackground)) {
-        dc.BitBlt(0, 0, face->Width(), face->Height(), *face, 0, 0);
-    }
-}
-
-gfx::Brush LaserWarningDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) {
-    (void)ctlColor;
-    if (control == &notice_) {
-        dc->SetTextColor(kNoticeText);
-        dc->SetBkMode(gfx::TRANSPARENT);
-        return gfx::Brush(kNoticeBand);
-    }
-    return gfx::Brush(kBackground);
 }

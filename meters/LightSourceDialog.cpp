@@ -59,7 +59,7 @@ size_t IndexOf(int id) {
 } // namespace
 
 LightSourceDialog::LightSourceDialog(ui::Window* parent)
-    : InstrumentPage(kLayout, parent, kBackground) {
+    : MeterPage(kLayout, parent, kBackground, kBitmapLightSourceBackground, {}) {
     for (const PicturePair& pair : kPicturePairs) {
         for (int id : {pair.darkId, pair.litId}) {
             MapCommand(static_cast<ui::UINT>(id), ui::STN_CLICKED,
@@ -75,7 +75,7 @@ void LightSourceDialog::DoDataExchange(ui::DataExchange* dx) {
 }
 
 bool LightSourceDialog::OnInitDialog() {
-    InstrumentPage::OnInitDialog();
+    MeterPage::OnInitDialog();
     const gfx::Resources& table = gfx::Resources::Instance();
     for (size_t i = 0; i < kPictures.size(); ++i) {
         pictures_[i].SetBitmap(table.Find(kPictures[i].bitmap));
@@ -136,12 +136,6 @@ void LightSourceDialog::OnWavelengthButton(uint16_t wavelengthCode) {
     if (ui::Window* parent = GetParent()) {
         parent->SendMessage(ui::WM_COMMAND,
                             ui::MAKEWPARAM(kFirstSourceKeyId + slot, ui::BN_CLICKED), 0);
-    }
-}
-
-void LightSourceDialog::DrawPage(gfx::DC& dc) {
-    if (const gfx::Bitmap* face = gfx::Resources::Instance().Find(kBitmapLightSourceBackground)) {
-        dc.BitBlt(0, 0, face->Width(), face->Height(), *face, 0, 0);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/InstrumentPage.h"
 #include "meters/MeterDump.h"
+#include "meters/MeterPage.h"
 #include "platform/ui/Static.h"
 
 #include <array>
@@ -10,7 +10,7 @@
 // The light-source page (template 178): a picture per channel slot, dark or lit, of the
 // module's wavelength there, or a not-fitted picture. A tap on a wavelength's picture toggles
 // its slot as the slot's key does.
-class LightSourceDialog : public InstrumentPage {
+class LightSourceDialog : public MeterPage {
 public:
     static constexpr int kTemplateId = 178;
     static constexpr int kFirstSourceKeyId = 1239; // the main window's key of slot 0
@@ -50,7 +50,6 @@ public:
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;
-    void DrawPage(gfx::DC& dc) override;
 
 private:
     void PlacePicture(int id, int x, bool show);

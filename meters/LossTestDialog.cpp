@@ -25,15 +25,6 @@ constexpr gfx::COLORREF kRowText = RGB(106, 106, 113);
 constexpr gfx::COLORREF kRowBand = RGB(244, 244, 245);
 constexpr gfx::COLORREF kWhite = RGB(255, 255, 255);
 
-struct TextLayout {
-    int id;
-    Rect rect; // the English place; the banner and the headers move by language
-    int height;
-    int weight;
-    gfx::COLORREF text;
-    gfx::COLORREF band;
-};
-
 constexpr int kRow0 = 252;
 constexpr int kRow1 = 290;
 constexpr int kRow2 = 328;
@@ -42,30 +33,38 @@ constexpr int kMeterHeaderOffset = 178;
 // The meter's labels end where its values begin, so a value's sign is never covered.
 constexpr int kMeterLabelWidth = 75;
 
-const std::array<TextLayout, LossTestDialog::kTextCount> kTexts = {{
-    {LossTestDialog::kBannerId, Rect::FromSize(175, 53, 160, 20), 18, 560, kBannerText,
+// The English places; the banner and the headers move by language.
+constexpr std::array<MeterText, LossTestDialog::kTextCount> kTexts = {{
+    {LossTestDialog::kBannerId, Rect::FromSize(175, 53, 160, 20), "Arial", 18, 560, kBannerText,
      kBannerBand},
-    {LossTestDialog::kSourceHeaderId, Rect::FromSize(160, kHeaderY, 88, 22), 22, 600, kHeaderText,
+    {LossTestDialog::kSourceHeaderId, Rect::FromSize(160, kHeaderY, 88, 22), "Arial", 22, 600,
+     kHeaderText, kWhite},
+    {LossTestDialog::kMeterHeaderId, Rect::FromSize(160 + kMeterHeaderOffset, kHeaderY, 88, 22),
+     "Arial", 22, 600, kHeaderText, kWhite},
+    {LossTestDialog::kModeLabelId, Rect::FromSize(105, kRow0, 60, 22), "Arial", 18, 560, kRowText,
+     kRowBand},
+    {LossTestDialog::kModeId, Rect::FromSize(170, kRow0, 80, 22), "Arial", 18, 600, kRowText,
+     kRowBand},
+    {LossTestDialog::kTypeLabelId, Rect::FromSize(105, kRow1, 60, 22), "Arial", 18, 560, kRowText,
      kWhite},
-    {LossTestDialog::kMeterHeaderId, Rect::FromSize(160 + kMeterHeaderOffset, kHeaderY, 88, 22), 22,
-     600, kHeaderText, kWhite},
-    {LossTestDialog::kModeLabelId, Rect::FromSize(105, kRow0, 60, 22), 18, 560, kRowText, kRowBand},
-    {LossTestDialog::kModeId, Rect::FromSize(170, kRow0, 80, 22), 18, 600, kRowText, kRowBand},
-    {LossTestDialog::kTypeLabelId, Rect::FromSize(105, kRow1, 60, 22), 18, 560, kRowText, kWhite},
-    {LossTestDialog::kTypeId, Rect::FromSize(170, kRow1, 80, 22), 18, 600, kRowText, kWhite},
-    {LossTestDialog::kSourceWaveLabelId, Rect::FromSize(105, kRow2, 60, 22), 18, 560, kRowText,
-     kRowBand},
-    {LossTestDialog::kSourceWaveId, Rect::FromSize(170, kRow2, 80, 22), 18, 600, kRowText,
-     kRowBand},
-    {LossTestDialog::kLossLabelId, Rect::FromSize(290, kRow0, kMeterLabelWidth, 22), 18, 560,
+    {LossTestDialog::kTypeId, Rect::FromSize(170, kRow1, 80, 22), "Arial", 18, 600, kRowText,
+     kWhite},
+    {LossTestDialog::kSourceWaveLabelId, Rect::FromSize(105, kRow2, 60, 22), "Arial", 18, 560,
      kRowText, kRowBand},
-    {LossTestDialog::kLossId, Rect::FromSize(365, kRow0, 85, 22), 18, 600, kRowText, kRowBand},
-    {LossTestDialog::kPowerLabelId, Rect::FromSize(290, kRow1, kMeterLabelWidth, 22), 18, 560,
-     kRowText, kWhite},
-    {LossTestDialog::kPowerId, Rect::FromSize(365, kRow1, 90, 22), 18, 600, kRowText, kWhite},
-    {LossTestDialog::kMeterWaveLabelId, Rect::FromSize(290, kRow2, kMeterLabelWidth, 22), 18, 560,
-     kRowText, kRowBand},
-    {LossTestDialog::kMeterWaveId, Rect::FromSize(365, kRow2, 85, 22), 18, 600, kRowText, kRowBand},
+    {LossTestDialog::kSourceWaveId, Rect::FromSize(170, kRow2, 80, 22), "Arial", 18, 600, kRowText,
+     kRowBand},
+    {LossTestDialog::kLossLabelId, Rect::FromSize(290, kRow0, kMeterLabelWidth, 22), "Arial", 18,
+     560, kRowText, kRowBand},
+    {LossTestDialog::kLossId, Rect::FromSize(365, kRow0, 85, 22), "Arial", 18, 600, kRowText,
+     kRowBand},
+    {LossTestDialog::kPowerLabelId, Rect::FromSize(290, kRow1, kMeterLabelWidth, 22), "Arial", 18,
+     560, kRowText, kWhite},
+    {LossTestDialog::kPowerId, Rect::FromSize(365, kRow1, 90, 22), "Arial", 18, 600, kRowText,
+     kWhite},
+    {LossTestDialog::kMeterWaveLabelId, Rect::FromSize(290, kRow2, kMeterLabelWidth, 22), "Arial",
+     18, 560, kRowText, kRowBand},
+    {LossTestDialog::kMeterWaveId, Rect::FromSize(365, kRow2, 85, 22), "Arial", 18, 600, kRowText,
+     kRowBand},
 }};
 
 constexpr auto kControls = [] {
@@ -81,12 +80,6 @@ constexpr auto kControls = [] {
 
 const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, kControls};
 
-const TextLayout* LayoutOf(int id) {
-    auto it = std::find_if(kTexts.begin(), kTexts.end(),
-                           [id](const TextLayout& t) { return t.id == id; });
-    return it == kTexts.end() ? nullptr : &*it;
-}
-
 // The Chinese texts and the third resource language take the narrower places.
 bool NarrowLayout() {
     return UiLanguage == 0 || (UiLanguage == 2 && ResourceLanguageIndex == 3);
@@ -94,7 +87,8 @@ bool NarrowLayout() {
 
 } // namespace
 
-LossTestDialog::LossTestDialog(ui::Window* parent) : InstrumentPage(kLayout, parent, kBackground) {}
+LossTestDialog::LossTestDialog(ui::Window* parent)
+    : MeterPage(kLayout, parent, kBackground, kBitmapLossTestBackground, kTexts) {}
 
 void LossTestDialog::DoDataExchange(ui::DataExchange* dx) {
     for (size_t i = 0; i < kTexts.size(); ++i) {
@@ -104,11 +98,8 @@ void LossTestDialog::DoDataExchange(ui::DataExchange* dx) {
 }
 
 bool LossTestDialog::OnInitDialog() {
-    InstrumentPage::OnInitDialog();
-    for (size_t i = 0; i < kTexts.size(); ++i) {
-        fonts_[i] = gfx::Font("Arial", kTexts[i].height, kTexts[i].weight);
-        texts_[i].SetFont(&fonts_[i], false);
-    }
+    MeterPage::OnInitDialog();
+    ApplyTextFonts();
     picture_.SetBitmap(gfx::Resources::Instance().Find(kBitmapLossTestPicture));
     SourceRow = 0;
     UnitFlag = 0;
@@ -158,33 +149,4 @@ void LossTestDialog::ShowSource() {
 void LossTestDialog::ShowMeterWavelength() {
     const uint16_t w = OpmWavelengthIndex < kOpmWavelengthCount ? OpmWavelengthIndex : 0;
     SetText(kMeterWaveId, ce::Format(" %d nm", OpmWavelengthTable[w]));
-}
-
-void LossTestDialog::SetText(int id, const std::string& text) {
-    ui::Window* control = GetDlgItem(id);
-    if (control != nullptr && control->GetWindowText() != text) {
-        control->SetWindowText(text);
-    }
-}
-
-std::string LossTestDialog::Text(int id) const {
-    ui::Window* control = GetDlgItem(id);
-    return control != nullptr ? control->GetWindowText() : std::string();
-}
-
-void LossTestDialog::DrawPage(gfx::DC& dc) {
-    if (const gfx::Bitmap* face = gfx::Resources::Instance().Find(kBitmapLossTestBackground)) {
-        dc.BitBlt(0, 0, face->Width(), face->Height(), *face, 0, 0);
-    }
-}
-
-gfx::Brush LossTestDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) {
-    (void)ctlColor;
-    const TextLayout* layout = control != nullptr ? LayoutOf(control->GetDlgCtrlID()) : nullptr;
-    if (layout == nullptr) {
-        return gfx::Brush(gfx::RGB(90, 60, 24));
-    }
-    dc->SetTextColor(layout->text);
-    dc->SetBkMode(gfx::TRANSPARENT);
-    return gfx::Brush(layout->band);
 }

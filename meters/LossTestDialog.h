@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/InstrumentPage.h"
 #include "meters/MeterDump.h"
+#include "meters/MeterPage.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Static.h"
 
@@ -12,7 +12,7 @@
 // The loss-test page (template 181): the light source's mode, fibre type and wavelength beside
 // the power meter's insertion loss, absolute power and wavelength. The main window's commands
 // and the meter's readings set the values.
-class LossTestDialog : public InstrumentPage {
+class LossTestDialog : public MeterPage {
 public:
     static constexpr int kTemplateId = 181;
     static constexpr int kBannerId = 1274;
@@ -41,22 +41,17 @@ public:
     void ShowSource();
     // The meter wavelength of `OpmWavelengthIndex`.
     void ShowMeterWavelength();
-    void SetText(int id, const std::string& text);
-    std::string Text(int id) const;
 
     uint16_t SourceRow = 0; // index into `ModuleWavelengths` of the source's wavelength
     int UnitFlag = 0;       // 0 dBm, 1 W
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;
-    void DrawPage(gfx::DC& dc) override;
-    gfx::Brush OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) override;
 
 private:
     void PlaceTexts();
 
     std::array<ui::Static, kTextCount> texts_;
     ui::Static picture_;
-    std::array<gfx::Font, kTextCount> fonts_;
     PageDumpLines dump_;
 };

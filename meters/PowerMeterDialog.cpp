@@ -6,7 +6,6 @@
 #include "meters/MeterArtwork.h"
 #include "meters/MeterDump.h"
 #include "meters/PowerMeterState.h"
-#include "platform/gfx/Resources.h"
 #include "platform/ui/Styles.h"
 
 #include <algorithm>
@@ -27,19 +26,9 @@ constexpr gfx::COLORREF kBandLight = RGB(251, 251, 251);
 constexpr gfx::COLORREF kChoiceText = RGB(200, 200, 200);
 constexpr gfx::COLORREF kChoiceBand = RGB(8, 8, 8);
 
-struct TextLayout {
-    int id;
-    ui::Rect rect;
-    const char* face;
-    int height;
-    int weight;
-    gfx::COLORREF text;
-    gfx::COLORREF band;
-};
-
 // Every text of the page with its place, font and colours; the two choice labels last. The
 // places are the template's, widened where a text in its font needs the room.
-const TextLayout kTexts[PowerMeterDialog::kTextCount] = {
+constexpr MeterText kTexts[PowerMeterDialog::kTextCount] = {
     {PowerMeterDialog::kTitleId, Rect(14, 8, 220, 52), "Arial", 34, 560, kTitle, kBackground},
     {PowerMeterDialog::kWavelengthLabelId, Rect(130, 194, 232, 222), "Arial", 14, 660, kWhite,
      kBackground},
@@ -71,7 +60,7 @@ constexpr int kPageTexts = PowerMeterDialog::kTextCount - 2;
 constexpr ui::Rect kChoiceRect = ui::Rect::FromSize(270, 415, 120, 200);
 constexpr ui::Rect kProgressRect = ui::Rect::FromSize(110, 140, 322, 24);
 
-constexpr ui::ControlSpec Text(const TextLayout& t, ui::DWORD style) {
+constexpr ui::ControlSpec Text(const MeterText& t, ui::DWORD style) {
     return {ui::ControlKind::Static, static_cast<ui::UINT>(t.id), t.rect, style};
 }
 
@@ -106,12 +95,6 @@ const ui::ControlSpec kControls[] = {
 
 const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, kControls};
 
-const TextLayout* LayoutOf(int id) {
-    auto it = std::find_if(std::begin(kTexts), std::end(kTexts),
-                           [id](const TextLayout& t) { return t.id == id; });
-    return it == std::end(kTexts) ? nullptr : &*it;
-}
-
 // A caption whose resource text gets the built-in texts' punctuation.
 std::string Caption(const char* chinese, const char* english, int entry, const char* suffix) {
     return UiLanguage == 2 ? ResourceTextTable[entry] + suffix
@@ -126,7 +109,7 @@ constexpr std::array<const char*, 8> kRangeLevels = {"0 dBm",   "-10 dBm", "-20 
 } // namespace
 
 PowerMeterDialog::PowerMeterDialog(ui::Window* parent)
-    : InstrumentPage(kLayout, parent, kBackground) {}
+    : MeterPage(kLayout, parent, kBackground, kBitmapPowerMeterBackground, kTexts) {}
 
 void PowerMeterDialog::DoDataExchange(ui::DataExchange* dx) {
     for (int i = 0; i < kPageTexts; ++i) {
@@ -140,7 +123,7 @@ void PowerMeterDialog::DoDataExchange(ui::DataExchange* dx) {
 }
 
 bool PowerMeterDialog::OnInitDialog() {
-    InstrumentPage::OnInitDialog();
+    MeterPage::OnInitDialog();
     if (OpmWavelengthIndex >= kOpmWavelengthCount) {
         OpmWavelengthIndex = kOpmDefaultWavelengthIndex;
     }
@@ -150,12 +133,7 @@ bool PowerMeterDialog::OnInitDialog() {
     if (OpmGainRange >= kOpmGainRangeCount) {
         OpmGainRange = kOpmDefaultGainRange;
     }
-    for (size_t i = 0; i < fonts_.size(); ++i) {
-        fonts_[i] = gfx::Font(kTexts[i].face, kTexts[i].height, kTexts[i].weight);
-        if (ui::Window* control = GetDlgItem(kTexts[i].id)) {
-            control->SetFont(&fonts_[i], false);
-        }
-    }
+    ApplyTextFonts();
     choiceFont_ = gfx::Font("Arial", 22, 560);
     AverageList.SetFont(&choiceFont_, false);
     RangeList.SetFont(&choiceFont_, false);
@@ -207,35 +185,6 @@ void PowerMeterDialog::ShowReading(const OpmTexts& texts) {
     if (!texts.linearUnit.empty()) {
         SetText(kLinearUnitId, texts.linearUnit);
     }
-}
-
-void PowerMeterDialog::SetText(int id, const std::string& text) {
-    ui::Window* control = GetDlgItem(id);
-    if (control != nullptr && control->GetWindowText() != text) {
-        control->SetWindowText(text);
-    }
-}
-
-std::string PowerMeterDialog::Text(int id) const {
-    ui::Window* control = GetDlgItem(id);
-    return control != nullptr ? control->GetWindowText() : std::string();
-}
-
-void PowerMeterDialog::DrawPage(gfx::DC& dc) {
-    if (const gfx::Bitmap* face = gfx::Resources::Instance().Find(kBitmapPowerMeterBackground)) {
-        dc.BitBlt(0, 0, face->Width(), face->Height(), *face, 0, 0);
-    }
-}
-
-gfx::Brush PowerMeterDialog::OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) {
-    (void)ctlColor;
-    const TextLayout* layout = control != nullptr ? LayoutOf(control->GetDlgCtrlID()) : nullptr;
-    if (layout == nullptr) {
-        return gfx::Brush(kBackground);
-    }
-    dc->SetTextColor(layout->text);
-    dc->SetBkMode(gfx::TRANSPARENT);
-    return gfx::Brush(layout->band);
 }
 
 void PowerMeterDialog::RegisterDump() {

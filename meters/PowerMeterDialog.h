@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/InstrumentPage.h"
 #include "meters/MeterDump.h"
+#include "meters/MeterPage.h"
 #include "meters/PowerMeterRules.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/ComboBox.h"
@@ -15,7 +15,7 @@
 // absolute, relative and linear power, the zero's progress bar, and the average-count and
 // range choices the settings keys show under it. The main window's commands and its timer set
 // the texts; the page lays them out, colours them and keeps the choices.
-class PowerMeterDialog : public InstrumentPage {
+class PowerMeterDialog : public MeterPage {
 public:
     static constexpr int kTemplateId = 110;
     static constexpr int kTitleId = 1028;
@@ -48,8 +48,6 @@ public:
     // The wavelength of `OpmWavelengthIndex` and its reference.
     void ShowWavelength();
     void ShowReading(const OpmTexts& texts);
-    void SetText(int id, const std::string& text);
-    std::string Text(int id) const;
 
     ui::ComboBox AverageList;
     ui::ComboBox RangeList;
@@ -59,15 +57,12 @@ public:
 
 protected:
     void DoDataExchange(ui::DataExchange* dx) override;
-    void DrawPage(gfx::DC& dc) override;
-    gfx::Brush OnCtlColor(gfx::DC* dc, ui::Window* control, ui::UINT ctlColor) override;
 
 private:
     void FillChoices();
     void RegisterDump();
 
     std::array<ui::Static, kTextCount - 2> texts_;
-    std::array<gfx::Font, kTextCount> fonts_;
     gfx::Font choiceFont_;
     PageDumpLines dump_;
 };
