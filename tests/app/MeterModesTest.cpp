@@ -280,8 +280,9 @@ TEST_F(MeterModes, FaultLocatorBlinksByTheClockAndGoesDarkOnReturn) {
     for (size_t i = 0; i < edges.size(); ++i) {
         EXPECT_EQ(edges[i].second, i % 2 == 0 ? 1u : 0u) << i;
         if (i > 0) {
-            // 500 ms and the line's 5 ms settle; another timer's tick may delay an edge a little.
-            EXPECT_NEAR(static_cast<double>(edges[i].first - edges[i - 1].first), 505, 5) << i;
+            // 500 ms and the line's 5 ms settle; another timer's tick (the battery reading) may
+            // delay an edge by its own few milliseconds.
+            EXPECT_NEAR(static_cast<double>(edges[i].first - edges[i - 1].first), 505, 12) << i;
         }
     }
 
@@ -292,7 +293,7 @@ TEST_F(MeterModes, FaultLocatorBlinksByTheClockAndGoesDarkOnReturn) {
     edges = VflEdges();
     ASSERT_GE(edges.size(), 5u);
     for (size_t i = 2; i < edges.size(); ++i) {
-        EXPECT_NEAR(static_cast<double>(edges[i].first - edges[i - 1].first), 255, 5) << i;
+        EXPECT_NEAR(static_cast<double>(edges[i].first - edges[i - 1].first), 255, 12) << i;
     }
 
     ui_->Key(ui::kKeySoft1); // steady: lit, and stays lit
