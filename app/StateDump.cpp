@@ -52,10 +52,8 @@ void WriteRemoteDump(std::ostream& out, const MainDialog& main) {
 constexpr const char* kMeterModesProvider = "meter_modes";
 constexpr const char* kBoardProvider = "board";
 
-// The light source's channels and the fault locator, which the main window keeps, and the
-// message box with the number of its text.
+// The light source's channels and the fault locator, which the main window keeps.
 void WriteMeterModes(std::ostream& out, const MainDialog& main) {
-    out << "prompt open " << (main.Prompt != nullptr ? 1 : 0) << " message " << MessageId << '\n';
     out << "source lit";
     for (uint8_t lit : main.SourceOn) {
         out << ' ' << static_cast<int>(lit);

@@ -81,7 +81,7 @@ TEST_F(MetersE2e, PowerMeterZeroesReadsAndRanges) {
 
     // The stray light's zero failed with its message and kept the first zero's offsets.
     const auto stray = Dump("stray.txt");
-    EXPECT_EQ(stray.at("prompt"), "open 1 message 18");
+    EXPECT_EQ(stray.at("message_box"), "18");
     EXPECT_EQ(stray.at("meter_zero_offsets"), offsets);
 
     // Leaving the meter parked the detector and switched its front end off.
