@@ -99,6 +99,8 @@ inline constexpr uint32_t kRemoteHoldTimer = 20;
 //   MainDialogSaveForm.cpp  OK and Cancel of the save form
 //   MainDialogFiles.cpp     the trace-file commands
 //   MainDialogPaint.cpp     OnPaint, the trace preview, toggle-key faces, small handlers
+//   MainDialogPowerMeter.cpp  the power meter's commands, reading and zero; the meter keys
+//   MainDialogLightSource.cpp, MainDialogFaultLocator.cpp, MainDialogLossTest.cpp  the others
 // Later work adds its own (MainDialogTimers.cpp: OnTimer), declaring its members in the
 // marked section below.
 class MainDialog : public ui::Dialog, public ModeMenuHost, public PromptHost {
