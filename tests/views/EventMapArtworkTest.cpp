@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "files/FileArtwork.h"
+#include "meters/MeterArtwork.h"
 #include "settings/SettingsArtwork.h"
 #include "views/EventMapLayout.h"
 #include "views/EventMapVerdicts.h"
@@ -55,7 +56,8 @@ TEST(EventMapArtwork, NoIdIsDrawnTwice) {
     for (const ArtworkEntry& e : ShellArtwork()) {
         ids.insert(e.id);
     }
-    for (const auto& table : {ViewArtwork(), SettingsArtwork(), FileArtwork(), EventMapArtwork()}) {
+    for (const auto& table :
+         {ViewArtwork(), SettingsArtwork(), FileArtwork(), EventMapArtwork(), MeterArtwork()}) {
         for (const ArtworkEntry& e : table) {
             EXPECT_TRUE(ids.insert(e.id).second) << e.id;
         }
