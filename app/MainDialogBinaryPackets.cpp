@@ -101,6 +101,7 @@ void MainDialog::RemoteStartTest(std::span<const uint8_t> payload) {
     RemoteTestConnection = ReplyConnection;
     RemoteStopKind = 0;
     RemoteSendHold = 0;
+    RemoteFrameTaken = false;
     RemoteReplyPending = 1;
     ToggleOtdrTest();
 }

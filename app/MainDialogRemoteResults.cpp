@@ -97,6 +97,7 @@ void MainDialog::OnRemoteTestStep() {
 }
 
 void MainDialog::OnRemoteTestEnd() {
+    RemoteFrameTaken = false;
     if (RemoteServerRunning != 0 && RemoteReplyPending == 1 && RemoteSendHold == 0) {
         SendTraceResult(kCommandResult);
     }

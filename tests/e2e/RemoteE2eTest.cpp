@@ -34,7 +34,7 @@ std::string ReadText(const std::string& path) {
 }
 
 class RemoteProgram : public ::testing::Test {
-protected:
+public:
     void Launch(std::vector<std::string> extra = {}, const std::string& beforeDump = "") {
         std::ofstream(Script()) << "waitfile " << Cue() << "\n"
                                 << beforeDump << "dump " << DumpPath() << "\nquit\n";
@@ -105,24 +105,21 @@ std::optional<ResultView> AwaitResult(RemoteClient& client, int* frames = nullpt
     }
 }
 
-TEST_F(RemoteProgram, AnAveragedTestStreamsFramesAndEndsWithTheResultOfItsTrace) {
-    Launch();
-    RemoteClient client = Connect();
-    StartRequest start;
-    start.intermediate = 1;
-    start.intervalMs = 500;
-    start.rangeMetres = 20000; // range 6, 32 km
-    start.pulseNs = 100;       // 80 ns
-    start.averaging = 8000;
+// An averaged start with frames: frames come while it runs, then the result, whose points are
+// the dumped trace (plus 5000, doubled: point 2k sample k, point 2k + 1 the mean of k and k + 1)
+// and whose records are the dumped events within the nominal range.
+void ExpectFramesAndTheResultOfTheTrace(RemoteProgram& test, RemoteClient& client,
+                                        const StartRequest& start, uint32_t points,
+                                        uint32_t nominalMetres, uint32_t pulseNs) {
     ASSERT_TRUE(client.Send(BuildPacket(kCommandStartTest, StartPayload(start))));
     int frames = 0;
     uint32_t framePoints = 0;
     auto result = AwaitResult(client, &frames, &framePoints);
     ASSERT_TRUE(result.has_value());
     EXPECT_GT(frames, 0);
-    EXPECT_EQ(framePoints, 29392u);
+    EXPECT_EQ(framePoints, points);
 
-    const StateDumpView dump = Finish();
+    const StateDumpView dump = test.Finish();
     EXPECT_EQ(dump.values.at("test_running"), "0");
     EXPECT_EQ(dump.values.at("message_box"), "0");
     ASSERT_TRUE(dump.traces.count(0));
@@ -131,25 +128,23 @@ TEST_F(RemoteProgram, AnAveragedTestStreamsFramesAndEndsWithTheResultOfItsTrace)
     EXPECT_EQ(trace.wavelengthNm, 1550);
 
     EXPECT_EQ(result->wavelengthNm, 1550u);
-    EXPECT_EQ(result->pulseNs, 80u);
-    EXPECT_EQ(result->nominalRange, 30000u);
+    EXPECT_EQ(result->pulseNs, pulseNs);
+    EXPECT_EQ(result->nominalRange, nominalMetres);
     EXPECT_EQ(result->realTime, 1u);
     EXPECT_EQ(result->automatic, 2u);
-    EXPECT_FLOAT_EQ(result->groupIndex, 1.4675f);
-    ASSERT_EQ(result->points.size(), 29392u);
-    // Range 6 doubles the samples: point 2k is sample k, point 2k + 1 the mean of k and k + 1,
-    // each sample plus 5000.
+    EXPECT_FLOAT_EQ(result->groupIndex, start.groupIndex);
+    ASSERT_EQ(result->points.size(), points);
     auto sent = [&](size_t k) { return std::min<uint32_t>(trace.samples[k] + 5000u, 65535u); };
     for (size_t k = 0; k < result->points.size() / 2; ++k) {
         ASSERT_EQ(result->points[2 * k], sent(k)) << k;
         ASSERT_EQ(result->points[2 * k + 1], (sent(k) + sent(k + 1)) / 2) << k;
     }
 
-    // The events within the nominal range, record 0 empty and the last of kind 3.
+    // Record 0 empty, the last of kind 3.
     const auto& events = trace.events;
     ASSERT_FALSE(events.empty());
     size_t within = 0;
-    while (within < events.size() && events[within].km < 30.0) {
+    while (within < events.size() && events[within].km * 1000.0 < nominalMetres) {
         ++within;
     }
     ASSERT_EQ(result->records.size(), within + 1);
@@ -167,6 +162,32 @@ TEST_F(RemoteProgram, AnAveragedTestStreamsFramesAndEndsWithTheResultOfItsTrace)
     }
     EXPECT_NEAR(result->lengthM, events.back().km * 1000.0, 0.1);
     EXPECT_NEAR(result->totalLoss, events.back().cum, 0.001);
+}
+
+TEST_F(RemoteProgram, AnAveragedTestStreamsFramesAndEndsWithTheResultOfItsTrace) {
+    Launch();
+    RemoteClient client = Connect();
+    StartRequest start;
+    start.intermediate = 1;
+    start.intervalMs = 500;
+    start.rangeMetres = 20000; // range 6, 32 km
+    start.pulseNs = 100;       // 80 ns
+    start.averaging = 8000;
+    ExpectFramesAndTheResultOfTheTrace(*this, client, start, 29392, 30000, 80);
+}
+
+// At the longest ranges with wide pulses the averaged test runs its long-range pass in stages
+// around the frames.
+TEST_F(RemoteProgram, ALongRangeAveragedTestStreamsToo) {
+    Launch();
+    RemoteClient client = Connect();
+    StartRequest start;
+    start.intermediate = 1;
+    start.intervalMs = 200;
+    start.rangeMetres = 120000; // range 8
+    start.pulseNs = 3000;       // pulse 11
+    start.averaging = 4000;
+    ExpectFramesAndTheResultOfTheTrace(*this, client, start, 31000, 100000, 3000);
 }
 
 TEST_F(RemoteProgram, AnUnknownCommandIsAnsweredAndTheHandHeldVariantListensWhenAsked) {
