@@ -1,8 +1,11 @@
 #include "platform/display/Dump.h"
 
+#include "platform/ce/File.h"
+
 #include <algorithm>
-#include <fstream>
 #include <mutex>
+#include <span>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -53,13 +56,13 @@ void WriteDump(std::ostream& out) {
     }
 }
 
+// Whole or not at all: a test that waits for the file reads it as soon as it appears.
 bool WriteDumpFile(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    std::ostringstream out;
     WriteDump(out);
-    out.flush();
-    return static_cast<bool>(out);
+    const std::string text = out.str();
+    return ce::WriteHostFileAtomic(
+        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 void ClearDumpProviders() {

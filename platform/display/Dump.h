@@ -13,7 +13,7 @@ using DumpProvider = std::function<void(std::ostream&)>;
 void RegisterDumpProvider(const std::string& name, DumpProvider provider);
 bool UnregisterDumpProvider(const std::string& name);
 void WriteDump(std::ostream& out);
-// Writes the dump to a file; false when it cannot be written.
+// Writes the dump to a file, whole or not at all; false when it cannot be written.
 bool WriteDumpFile(const std::string& path);
 void ClearDumpProviders();
 
