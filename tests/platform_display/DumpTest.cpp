@@ -2,8 +2,11 @@
 
 #include "platform/display/KeyMap.h"
 #include "platform/ui/VirtualKeys.h"
+#include "support/TestDataFolder.h"
 
 #include <SDL.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -27,6 +30,29 @@ TEST(Dump, ProvidersWriteInRegistrationOrder) {
     WriteDump(after);
     EXPECT_EQ(after.str(), "test_running 1\ncurrent_trace 0\n");
     EXPECT_FALSE(WriteDumpFile("/nonexistent-dir/dump.txt"));
+    ClearDumpProviders();
+}
+
+// A test waiting for a dump file to appear must never read it half written.
+TEST(Dump, FileAppearsOnlyWhenWhole) {
+    TestDataFolder folder;
+    const std::string path = folder.path() + "/dump.txt";
+    bool seenWhileWriting = true;
+    ClearDumpProviders();
+    RegisterDumpProvider("first", [](std::ostream& o) { o << "screen_code 0x1000\n"; });
+    RegisterDumpProvider("second", [&](std::ostream& o) {
+        seenWhileWriting = std::filesystem::exists(path);
+        o << "test_running 0\n";
+    });
+    ASSERT_TRUE(WriteDumpFile(path));
+    EXPECT_FALSE(seenWhileWriting);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "screen_code 0x1000\ntest_running 0\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
     ClearDumpProviders();
 }
 
