@@ -26,7 +26,8 @@ constexpr int kReadoutFontWeight = 650;
 constexpr int kKindValueX = 230;
 constexpr int kDistanceLabelX = 335;
 constexpr int kDistanceValueX = 415;
-constexpr int kValueGap = 3; // between a value and the label after it
+constexpr int kValueGap = 3;         // between a value and the label after it
+constexpr int kAxisShiftAllowed = 4; // how far left an axis text at the edge may move
 
 // Grid: the top-right corner, three divisions wide and three high, stays free for the cursor
 // position box.
@@ -202,10 +203,16 @@ void TraceGraphPainter::DrawDistanceAxis(gfx::DC& dc, const TraceDisplayModel& m
     const DistanceAxis axis = FormatDistanceAxis(model.Cursors.WindowStart, scene.metresPerSample,
                                                  model.Cursors.HorizontalZoom, scene.distanceUnit);
     const double w = static_cast<double>(r.plot.Width()) / kGridColumns;
-    // The last number and the unit stand where the axis ends: a face wider than the one the
-    // places were made for moves them left so they end at the pane's edge, instead of cut there.
+    // The last number and the unit stand where the axis ends: in a face wider than the one the
+    // places were made for they are drawn smaller, and moved left by a few pixels at most, so
+    // they end at the pane's edge instead of being cut there or running into the number before.
+    const char* face = LanguageFace(scene.language);
     auto endingInPane = [&](int x, int y, const std::string& text) {
+        const int room = r.client.right - x + kAxisShiftAllowed;
+        const gfx::Font old =
+            dc.SelectFont(FittingFont(face, kPaneFontHeight, kAxisFontWeight, text, room));
         dc.TextOut(std::min(x, r.client.right - dc.GetTextExtent(text).cx), y, text);
+        dc.SelectFont(old);
     };
     for (int i = 0; i < kDistanceAxisNumbers; ++i) {
         const int shift = i == kDistanceAxisNumbers - 1 ? 22 : 12;

@@ -1,6 +1,8 @@
 #include "views/TraceGraphPainter.h"
 
 #include "settings/TestParameters.h"
+#include "views/TraceTexts.h"
+#include "views/ViewText.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ TEST(TraceGraphPainter, TheAxisTextsAtTheRightEndInsideThePane) {
             Fixture f;
             f.scene.language = language;
             f.scene.distanceUnit = unit;
-            f.scene.metresPerSample = 16.3; // a window of 8.35 km: four-character numbers
+            f.scene.metresPerSample = 0.51; // a window of 8.36 km: four-character numbers
             gfx::MemoryDC dc(600, 291);     // room past the pane to see what would be cut
             const COLORREF outside = dc.Surface().GetPixel(599, 290);
             TraceGraphPainter painter;
@@ -78,6 +80,17 @@ TEST(TraceGraphPainter, TheAxisTextsAtTheRightEndInsideThePane) {
             EXPECT_LT(CountColour(dc.Surface(), kPaneBackground, band),
                       band.Width() * band.Height())
                 << "the texts are there";
+            // The last number keeps clear of the one before: nothing is drawn in the three
+            // columns right after where the number before ends.
+            const DistanceAxis axis = FormatDistanceAxis(0, f.scene.metresPerSample, 1, unit);
+            const gfx::Font font(LanguageFace(language), 16, 550);
+            const int end = kRects.plot.left + static_cast<int>(9 * kRects.plot.Width() / 10.0) -
+                            12 + font.GetTextExtent(axis.numbers[9]).cx;
+            const gfx::Rect after(end, 251, end + 3, 268);
+            EXPECT_EQ(CountColour(dc.Surface(), kPaneBackground, after),
+                      after.Width() * after.Height())
+                << "language " << language << " unit " << unit << ": " << axis.numbers[9] << " "
+                << axis.numbers[10];
         }
     }
 }
