@@ -256,7 +256,7 @@ void MainDialog::ChooseFirstScreen() {
 void MainDialog::ShowOtdrScreen() {
     ScreenCode = kScreenOtdr;
     ShowSoftKeys();
-    StaticControl(kIdPageTitle)->SetWindowText("OTDR");
+    SetPageTitle("OTDR");
     ShowPage(ModeMenu.get(), false);
     ShowPage(TraceGraph.get(), true);
     ShowPage(ToolBar.get(), true);

@@ -168,6 +168,7 @@ public:
     gfx::Font SoftKeyFont;
     gfx::Font ClockFont;
     gfx::Font TitleFont;
+    gfx::Font FittedTitleFont; // the title font made smaller for a title too wide for its place
     gfx::Font TipFont;
     gfx::Font SoftKeyNarrowFont; // for captions too wide for a key in the soft-key font
     BrushObject PanelBrush;

@@ -133,5 +133,5 @@ void MainDialog::SetCaptions() {
             key->SetWindowText(text);
         }
     }
-    StaticControl(kIdPageTitle)->SetWindowText(MenuPageTitle(1));
+    SetPageTitle(MenuPageTitle(1));
 }

@@ -154,7 +154,7 @@ MainControlColour MainControlColourOf(int id) {
 void MainDialog::CreateFonts() {
     SoftKeyFont = gfx::Font("宋体", 22, 450);
     ClockFont = gfx::Font("Arial", 22, 300);
-    TitleFont = gfx::Font("Arial", 22, 450);
+    TitleFont = gfx::Font(kPageTitleFace, kPageTitleHeight, kPageTitleWeight);
     TipFont = gfx::Font("宋体", 18, 560);
     SoftKeyNarrowFont = gfx::Font("宋体", kSoftKeyNarrowFontHeight, 450);
     StaticControl(kIdClock)->SetFont(&ClockFont, false);

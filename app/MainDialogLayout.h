@@ -32,6 +32,12 @@ inline constexpr int kSoftKeyNarrowFontHeight = 18;
 inline constexpr int kSoftKeyCaptionMargin = 4;
 ui::Rect SoftKeyRect(int row);
 
+// The page title over the soft keys; a title wider than its place is set smaller (whole).
+inline constexpr const char* kPageTitleFace = "Arial";
+inline constexpr int kPageTitleHeight = 22;
+inline constexpr int kPageTitleWeight = 450;
+inline constexpr int kPageTitleMargin = 4;
+
 // Colours of the main window's controls: text colour and which brush paints them.
 enum class MainBrush { Panel, Black, PageTitle, SoftKeyRow };
 struct MainControlColour {

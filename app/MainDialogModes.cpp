@@ -4,6 +4,7 @@
 #include "app/LanguageResource.h"
 #include "app/MainDialog.h"
 #include "app/MainDialogCaptions.h"
+#include "app/MainDialogLayout.h"
 #include "app/PageOps.h"
 #include "app/ScreenCodes.h"
 #include "files/TraceSource.h"
@@ -25,6 +26,7 @@
 #include "views/TestInfoBar.h"
 #include "views/TraceGraphPane.h"
 #include "views/TraceToolBar.h"
+#include "views/ViewText.h"
 
 #include <algorithm>
 
@@ -82,7 +84,12 @@ void MainDialog::SetScreen(uint32_t code) {
 }
 
 void MainDialog::SetPageTitle(const std::string& text) {
-    StaticControl(kIdPageTitle)->SetWindowText(text);
+    ui::Static* title = StaticControl(kIdPageTitle);
+    const int room = title->GetClientRect().Width() - kPageTitleMargin;
+    FittedTitleFont = FittingFont(kPageTitleFace, kPageTitleHeight, kPageTitleWeight, text, room);
+    title->SetFont(FittedTitleFont.Height() < kPageTitleHeight ? &FittedTitleFont : &TitleFont,
+                   true);
+    title->SetWindowText(text);
 }
 
 void MainDialog::ShowMainMenu() {

@@ -96,3 +96,18 @@ TEST_F(MainDialogPaint, TheSaveCaptionShowsOverTheModeCaptionWithTheNamesEnd) {
     }
     EXPECT_GT(yellow, 30) << "the caption is drawn over the mode caption";
 }
+
+// A page title wider than its place over the soft keys is set in a smaller face, whole.
+TEST_F(MainDialogPaint, PageTitlesFitTheirPlace) {
+    StartOnMenu();
+    ui::Static* title = dialog_->StaticControl(kIdPageTitle);
+    const auto fits = [&] {
+        return ui::GetTextExtent(title->GetFont(), title->GetWindowText()).cx <=
+               title->GetClientRect().Width();
+    };
+    EXPECT_EQ(title->GetWindowText(), "主菜单(1/2)");
+    EXPECT_TRUE(fits());
+    ui_->Key(ui::kKeySoft1);
+    EXPECT_EQ(title->GetWindowText(), "OTDR");
+    EXPECT_EQ(title->GetFont(), &dialog_->TitleFont) << "a short title keeps its face";
+}
