@@ -345,8 +345,9 @@ void MainDialog::OnTestKey(bool automatic) {
         return;
     }
     ReturnToOtdrScreen();
-    if (automatic) {
+    if (automatic && TestParameters.MeasureMode != kModeAutomatic) {
         TestParameters.MeasureMode = kModeAutomatic;
+        ShowModeCaption(1); // the title bar names the mode the test runs in
     }
     ToggleOtdrTest();
 }

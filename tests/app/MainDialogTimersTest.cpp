@@ -111,7 +111,11 @@ protected:
 // trace, the analysis, and the end with the instrument idle again.
 TEST_F(MainDialogTimers, AutoTestKeyRunsTheAutomaticTestToItsEnd) {
     StartOnOtdr();
+    TestParameters.MeasureMode = kModeAverage;
     dev::CurrentBoard().Log().Clear();
+    ui_->Key(ui::kKeyAutoTest);
+    EXPECT_EQ(dialog_->StaticControl(kIdModeCaption)->GetWindowText(), ModeCaption(kModeAutomatic))
+        << "the title bar names the mode the test runs in";
     RunTest(ui::kKeyAutoTest);
     EXPECT_EQ(TestParameters.MeasureMode, kModeAutomatic);
     EXPECT_EQ(dialog_->Prompt, nullptr) << "no failure";
