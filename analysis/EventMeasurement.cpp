@@ -1,4 +1,5 @@
 #include "analysis/EventRows.h"
+#include "analysis/SectionLines.h"
 #include "analysis/TraceAnalyzer.h"
 #include "analysis/TraceWindow.h"
 #include "analysis/TypicalAttenuation.h"
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -21,8 +23,8 @@ constexpr int kEdgeSamples = 11;
 constexpr int kClipTolerance = 20;
 constexpr int kFlatTopSamples = 3;
 constexpr int kMinSlopeSamples = 10;
-constexpr double kSlopePrecision = 0.005; // dB/km
-constexpr double kLossOverNoise = 5.0;    // a loss five times the noise of its measurement
+constexpr double kSlopePrecision = 0.01 / 3; // dB/km: a shown slope holds to 0.01 at 3 sigma
+constexpr double kLossOverNoise = 5.0;       // a loss five times the noise of its measurement
 
 constexpr std::array<float, 5> SplitterThresholdTable = {1.0F, 2.0F, 3.0F, 5.0F, 7.0F};
 
@@ -71,6 +73,9 @@ public:
         const int amplitude = a_.EstimateNoise(&floor);
         clearLevel_ = floor + LevelThresholdFor(amplitude) + kClearOfNoise;
         litLevel_ = std::min(clearLevel_, a_.LitLevel(kClearBlock));
+        sums_.Load(w_);
+        lines_ = std::make_unique<SectionLines>(
+            EngineSectionContext(a_, sums_, [this](int p) { return PulseNsAt(p); }));
         FindSaturationEnd();
         if (a_.AutoAnalysis == 0) {
             SetAsideEdgeEvents();
@@ -86,6 +91,13 @@ public:
     }
 
 private:
+    struct Line {
+        float slope = 0.0F;
+        float intercept = 0.0F;
+        int start = 0;
+        int end = 0;
+    };
+
     int W(int i) const { return SampleAt(w_, i); }
     int Mean(int first, int last) const { return ClippedMean(w_, first, last); }
     int Block(int first, int count) const { return BlockMean(w_, first, count); }
@@ -110,6 +122,18 @@ private:
     void UsePulseAt(int p) {
         pulseNs_ = PulseNsAt(p);
         ps_ = PulseSamplesAt(p);
+    }
+
+    // The line of the plain fibre of the section between the events at q and p, in the units of
+    // the fitted lines; `nearP`: read at p.
+    bool CleanLine(int q, int p, bool nearP, Line& line, SectionLine& fit) const {
+        fit = lines_->Between(q, p, nearP);
+        if (!fit.Valid()) {
+            return false;
+        }
+        line = Line{static_cast<float>(fit.slope / spacing_), static_cast<float>(fit.intercept),
+                    fit.first, fit.last};
+        return true;
     }
 
     int Clean(int endPos, int startPos, double* estimate) {
@@ -376,13 +400,6 @@ private:
         return true;
     }
 
-    struct Line {
-        float slope = 0.0F;
-        float intercept = 0.0F;
-        int start = 0;
-        int end = 0;
-    };
-
     Line Fit(int start, int end) {
         a_.FitLine(start, end);
         return Line{a_.FitSlope, a_.FitIntercept, start, end};
@@ -640,7 +657,7 @@ private:
         if (n + 1 >= Count()) {
             return false;
         }
-        const int from = p + std::max(ps_, PulsePoints() + kClearBlock);
+        const int from = p + PulsePoints() + kClearBlock;
         const int to = Pos(n + 1) - 1;
         // Where the driver found the light to sink into the noise tells it best: a fibre that
         // fills the trace to its end leaves no noise floor for the level test to go by.
@@ -681,9 +698,11 @@ private:
         // of single points would drop. The disturbed tail of a reflection close before doubles
         // the noise.
         const bool nearReflection = n > 0 && Reflective(n - 1) && p - Pos(n - 1) <= kNoiseSpan;
+        const double lossNoise = cleanLossNoise_ >= 0
+                                     ? cleanLossNoise_
+                                     : LossNoise(n, noise) * (nearReflection ? 2.0 : 1.0);
         const double threshold =
-            std::max<double>(s_.EventLossThreshold,
-                             kLossOverNoise * LossNoise(n, noise) * (nearReflection ? 2.0 : 1.0));
+            std::max<double>(s_.EventLossThreshold, kLossOverNoise * lossNoise);
         const bool reflective = Reflective(n);
         const bool tooSmall = std::fabs(loss) <= threshold && !reflective;
         const bool nearStart =
@@ -850,14 +869,20 @@ private:
             row.clear();
             EventRowText::AppendNumberAndDistance(row, n, Metres(p) / 1000.0);
         }
-        Line before = LineBefore(n, p);
+        SectionLine fitBefore;
+        Line before;
+        const bool cleanBefore = CleanLine(q, p, true, before, fitBefore);
+        if (!cleanBefore) {
+            before = LineBefore(n, p);
+        }
         if (rows_ && n == 0 && MayDelete(0) && std::fabs(before.slope) > 5.0F && Metres(p) > 800 &&
             W(p) < 8000) {
             a_.EventList[0] = 0;
             return 0;
         }
         const float att = std::fabs(before.slope * factor_);
-        const bool measured = SlopeMeasured(before);
+        const bool measured = cleanBefore ? fitBefore.SlopeError() / spacing_ <= kSlopePrecision
+                                          : SlopeMeasured(before);
         table.EventAvgLoss[slot_][n] = att;
         if (rows_) {
             EventRowText::AppendAttenuation(row, att, measured);
@@ -870,14 +895,30 @@ private:
                         std::min(p + 2 * ps_, kLastSample), p);
         } else {
             const int r = Pos(n + 1);
-            Line after = LineAfter(n, p, r, before);
+            SectionLine fitAfter;
+            Line after;
+            const bool cleanAfter = CleanLine(p, r, false, after, fitAfter);
+            const bool cleanLines = cleanBefore && cleanAfter;
+            if (!cleanAfter) {
+                after = LineAfter(n, p, r, before);
+            }
             double xa = 0.0;
             const bool nextClean = Clean(r, p, &xa) != 0;
             const bool lineMethod =
                 rows_ ? !Reflective(n)
                       : (a_.EventKinds[n] == KindLossStep || a_.EventKinds[n] == KindGainStep);
-            if (lineMethod || (prevClean && nextClean)) {
-                loss = LineLoss(n, p, q, before, after);
+            // Both lines over plain fibre: the loss is their difference at the event, known to
+            // the errors of their levels there.
+            cleanLossNoise_ =
+                cleanLines ? std::hypot(fitBefore.LevelError(p), fitAfter.LevelError(p)) * 0.001
+                           : -1.0;
+            if (cleanLines) {
+                loss = static_cast<float>((fitBefore.At(p) - fitAfter.At(p)) * 0.001);
+            }
+            if (cleanLines || lineMethod || (prevClean && nextClean)) {
+                if (!cleanLines) {
+                    loss = LineLoss(n, p, q, before, after);
+                }
                 lineFlag_ = true;
                 running_ = Mean(r - 9, r) + static_cast<int>((r - p) * xa * spacing_);
                 if (running_ > launch_) {
@@ -909,7 +950,9 @@ private:
         if (rows_) {
             EventRowText::AppendCumulative(row, cumulative);
         }
-        table.EventAvgLoss[slot_][n] = CorrectAttenuation(n, att);
+        // A slope measured over plain fibre is the section's own; the corrections stand in for
+        // one read off a line that was not.
+        table.EventAvgLoss[slot_][n] = cleanBefore && measured ? att : CorrectAttenuation(n, att);
         FinalCumulative(n, last);
         if (!measured) {
             // The cumulative loss keeps the section's estimate; what is shown is no number.
@@ -993,6 +1036,9 @@ private:
     int litLevel_ = 0;   // where light still stands out of the noise at all
     double firstValue_ = 0.0;
     bool lineFlag_ = false;
+    double cleanLossNoise_ = -1.0; // dB, of the event being measured; negative: not known
+    TraceSums sums_;
+    std::unique_ptr<SectionLines> lines_;
     bool reanchored_ = false;
     // The edge events set aside during a re-measurement after an edit, with what they carried.
     struct Aside {
