@@ -2,6 +2,9 @@
 
 #include "analysis/EventTable.h"
 #include "analysis/LossStepPlacement.h"
+#include "analysis/MissedSteps.h"
+#include "analysis/ReflectionPeaks.h"
+#include "analysis/SectionLines.h"
 #include "analysis/TraceWindow.h"
 #include "analysis/TypicalAttenuation.h"
 
@@ -200,88 +203,21 @@ void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw) {
     }
 }
 
-// An event is reflective exactly when the trace shows a reflection at it: the steepest rise
-// within the pulse before the event (or just after it) climbs above the backscatter before it and
-// the level falls back from that top after the pulse, both by more than 0.1 dB and by more than six
-// times the noise spread before it. The passes' own flags follow other signs (a large drop after
-// the event, the kind of rise that found it): they miss a weak reflection on a wide pulse (a -45 dB
-// connector at 20 us stands only 0.3 dB out of the backscatter) and mark large losses, so neither
-// would be measured as what it is. A reflection is placed at the foot of its rise: its reflectance
-// is the height over the sample at the event, and a position on the rise or its top loses most of
-// it.
-void FlagReflectionPeaks(TraceAnalyzer& engine, const TraceSlot& raw, int pulseNs, double spacing) {
-    constexpr int kMinPeak = 100; // 0.1 dB
-    constexpr int kNoiseSpan = 40;
-    constexpr int kRiseSpan = 3;
-    constexpr int kRiseLead = 5; // the passes place a reflection at its rise or just after it
-    constexpr double kSpreadOfSteps = 0.886; // sigma from the mean step of Gaussian noise
-    constexpr int kFallBackSpan = 10;
-    constexpr int kFallBackReach = 4; // pulses
-    const int reach =
-        std::clamp(static_cast<int>(pulseNs * kMetresPerPulseNs / spacing) + 10, 10, 2000);
-    const int count = engine.EventList[0];
-    for (int k = 1; k <= count; ++k) {
-        const int p = ListedPosition(engine.EventList[k]);
-        const int lo = std::max(k > 1 ? ListedPosition(engine.EventList[k - 1]) + 1 : 1, p - reach);
-        const int hi = std::min(
-            k < count ? ListedPosition(engine.EventList[k + 1]) - 1 : kLastSample, p + kRiseLead);
-        int rise = p;
-        int steepest = 0;
-        for (int i = lo; i + kRiseSpan <= hi; ++i) {
-            const int up = SampleAt(raw, i + kRiseSpan) - SampleAt(raw, i);
-            if (up > steepest) {
-                steepest = up;
-                rise = i;
-            }
-        }
-        int64_t steps = 0;
-        for (int i = rise - kNoiseSpan; i < rise; ++i) {
-            steps += std::abs(SampleAt(raw, i) - SampleAt(raw, i - 1));
-        }
-        const double spread = kSpreadOfSteps * static_cast<double>(steps) / kNoiseSpan;
-        const int margin = std::max(kMinPeak, static_cast<int>(6 * spread));
-        const int step = std::max(kMinPeak / 5, static_cast<int>(3 * spread));
-        int foot = rise;
-        for (int j = rise + 1; j <= std::min(rise + kRiseSpan, hi); ++j) {
-            if (SampleAt(raw, j) - SampleAt(raw, j - 1) >
-                SampleAt(raw, foot + 1) - SampleAt(raw, foot)) {
-                foot = j - 1;
-            }
-        }
-        while (foot > lo && SampleAt(raw, foot - 1) + step < SampleAt(raw, foot)) {
-            --foot;
-        }
-        int top = 0;
-        for (int i = foot; i <= foot + reach; ++i) {
-            top = std::max(top, SampleAt(raw, i));
-        }
-        const int before = ClippedMean(raw, foot - 10, foot - 1);
-        // A reflection that clips the receiver stays at full scale past its pulse while the
-        // receiver recovers: where its level falls back is looked for over a few pulses.
-        int after = ClippedMean(raw, foot + reach + 1, foot + 2 * reach);
-        for (int first = foot + 2 * reach + 1;
-             first + kFallBackSpan <= foot + kFallBackReach * reach; first += kFallBackSpan) {
-            after = std::min(after, ClippedMean(raw, first, first + kFallBackSpan - 1));
-        }
-        // The event must lie on that reflection: at its foot, or within its pulse after it.
-        const bool onIt = p <= foot + reach;
-        const bool peak = onIt && steepest > 0 && top > before + margin && top > after + margin;
-        engine.EventList[k] =
-            static_cast<uint16_t>(peak ? (foot | kReflectiveFlag) : static_cast<uint16_t>(p));
-    }
-}
-
 // A reflection that clips the receiver falls back into the dark only after the receiver has
 // recovered, well past its pulse, and the passes may take that fall for an event of its own (list
 // A's strong rises carry a merge mark that would keep it). What falls from a reflection straight
 // into the noise is that reflection's tail.
+// The fall may be found more than once on its way down: each found one goes, and the next is
+// tried against the same reflection.
 void DropFallsOfReflections(TraceAnalyzer& engine) {
-    for (int k = engine.EventList[0]; k >= 2; --k) {
+    for (int k = 2; k <= engine.EventList[0];) {
         const uint16_t entry = engine.EventList[k];
         const uint16_t before = engine.EventList[k - 1];
         if (!IsReflectiveEntry(entry) && IsReflectiveEntry(before) &&
             engine.IsFallOfReflection(ListedPosition(before), ListedPosition(entry)) != 0) {
             engine.DeleteEvent(k - 1);
+        } else {
+            ++k;
         }
     }
 }
@@ -554,25 +490,75 @@ void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int r
 
 namespace {
 
+// The pulse of the stretch a position lies on; the test's own pulse when the makeup is unknown.
+int StretchPulseNs(const TraceAnalyzer& engine, const AnalysisRequest& request, int position) {
+    const TracePiece* piece = engine.Makeup.PieceAt(position);
+    return std::max(1,
+                    piece != nullptr && piece->pulseNs > 0 ? int{piece->pulseNs} : request.PulseNs);
+}
+
+PeakContext PeakContextOf(const TraceAnalyzer& engine, const TraceSlot& raw,
+                          const AnalysisRequest& request) {
+    PeakContext c;
+    c.raw = &raw;
+    c.spacing = request.Spacing;
+    c.sampleStep = IndependentSampleStep(raw);
+    c.pulseNsAt = [&engine, &request](int p) { return StretchPulseNs(engine, request, p); };
+    return c;
+}
+
 // The loss steps moved to where they start, with the pulse of the stretch each lies on.
-void PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
-                bool flagsFromList) {
+StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
+                                  const AnalysisRequest& request, bool flagsFromList) {
     StepPlacementInput in;
     in.trace = &raw;
     in.spacing = request.Spacing;
     int32_t floor = 0;
     engine.EstimateNoise(&floor);
     in.noiseFloor = floor;
-    in.pulseNsAt = [&engine, &request](int position) {
-        const TracePiece* piece = engine.Makeup.PieceAt(position);
-        return std::max(1, piece != nullptr && piece->pulseNs > 0 ? int{piece->pulseNs}
-                                                                  : request.PulseNs);
-    };
+    in.pulseNsAt = [&engine, &request](int p) { return StretchPulseNs(engine, request, p); };
+    in.fullScaleAt = FullScaleOf(engine.Makeup, raw);
     in.reflective = [&engine, flagsFromList](int k) {
         return flagsFromList ? IsReflectiveEntry(engine.EventList[k + 1])
                              : IsReflectiveKind(engine.EventKinds[k]);
     };
-    PlaceLossSteps(engine, in);
+    in.markReflective = [&engine, flagsFromList](int k) {
+        if (flagsFromList) {
+            engine.EventList[k + 1] |= kReflectiveFlag;
+        } else {
+            engine.EventKinds[k] = KindModerateRise;
+        }
+    };
+    return in;
+}
+
+void PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
+                bool flagsFromList) {
+    PlaceLossSteps(engine, PlacementInput(engine, raw, request, flagsFromList));
+}
+
+// The steps the passes missed, each a reflection at its foot or a loss placed where it starts.
+void AddMissedSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
+                    bool flagsFromList) {
+    const std::vector<int> added =
+        FindMissedSteps(engine, request.Settings.EventLossThreshold,
+                        [&engine, &request](int p) { return StretchPulseNs(engine, request, p); });
+    if (added.empty()) {
+        return;
+    }
+    const PeakContext peaks = PeakContextOf(engine, raw, request);
+    const StepPlacementInput in = PlacementInput(engine, raw, request, flagsFromList);
+    for (int k : added) {
+        const uint16_t entry = ReflectionEntry(engine, k + 1, peaks);
+        if (!IsReflectiveEntry(entry)) {
+            PlaceLossStep(engine, in, k);
+        } else if (flagsFromList) {
+            engine.EventList[k + 1] = entry;
+        } else {
+            engine.EventList[k + 1] = static_cast<uint16_t>(ListedPosition(entry));
+            engine.EventKinds[k] = KindModerateRise;
+        }
+    }
 }
 
 } // namespace
@@ -605,9 +591,10 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         engine.FibreEndIndex = end;
         AppendSignalEnd(engine, raw, end, request.RangeIndex, request.Settings.EndLossThreshold,
                         request.PulseNs, request.Spacing);
-        FlagReflectionPeaks(engine, raw, request.PulseNs, request.Spacing);
+        FlagReflectionPeaks(engine, PeakContextOf(engine, raw, request));
         DropFallsOfReflections(engine);
         PlaceSteps(engine, raw, request, true);
+        AddMissedSteps(engine, raw, request, true);
         engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
                                      request.WavelengthCode, request.RangeIndex, request.PulseNs,
                                      slot);
@@ -621,6 +608,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         AppendSignalEnd(engine, raw, end, request.RangeIndex, request.Settings.EndLossThreshold,
                         request.PulseNs, request.Spacing);
         PlaceSteps(engine, raw, request, false);
+        AddMissedSteps(engine, raw, request, false);
         engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
                              request.WavelengthCode, request.RangeIndex, request.PulseNs, slot);
     }

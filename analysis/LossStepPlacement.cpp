@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,6 +19,7 @@ constexpr double kFilterShareOfPulse = 0.25;
 // The detection fires at most this many pulses after the step's start (plus the slack), and
 // the fall has settled five filter time constants after the pulse.
 constexpr double kSearchPulses = 1.25;
+constexpr double kLeadPulses = 0.25;
 constexpr int kSearchSlack = 20;
 constexpr double kSettleFilters = 5.0;
 constexpr int kMinFit = 20;        // samples a fibre line needs at least
@@ -24,6 +28,11 @@ constexpr int kMinFitLength = 200; // and this many samples at least
 constexpr int kMinStep = 20;       // 0.02 dB: a smaller step has no fall to fit
 constexpr int kCoarseSteps = 60;   // candidates of the first pass over the search range
 constexpr double kFineStep = 0.1;  // samples
+// The filter's exponential has died out this many time constants after the pulse.
+constexpr double kSettledFilters = 15.0;
+constexpr double kNoFilter = 1e-3; // samples: a filter this fast passes the ramp as it is
+constexpr double kNoDecay = 1e-6;  // over the pulse: the ramp is linear
+constexpr int kClipTolerance = 20; // a clipped word converts to the full-scale level
 
 struct Line {
     double slope = 0;
@@ -50,48 +59,164 @@ Line FitOver(const TraceSlot& t, int first, int last) {
     return line;
 }
 
+// The line of `slope` through the mean of first..last.
+Line ThroughMean(const TraceSlot& t, int first, int last, double slope) {
+    double sum = 0;
+    for (int x = first; x <= last; ++x) {
+        sum += t[x];
+    }
+    Line line;
+    line.slope = slope;
+    line.intercept = sum / (last - first + 1) - slope * (first + last) / 2.0;
+    return line;
+}
+
 double Power(double level) {
     return std::pow(10.0, level / kLevelPerDecade);
 }
 
-// How far the power has passed from the line before a step to the line after it, s samples
-// after the step's start: a linear ramp over the pulse's d samples through the receiver's
-// first-order filter of tau samples.
-double FallFraction(double s, double d, double tau) {
-    if (s <= 0) {
-        return 0;
+// Noise of zero mean and a spread in power, clipped below at the trace's lowest level: the mean
+// power the trace shows for light of a given power.
+struct ClippedNoise {
+    double clip = 0;
+    double spread = 0; // 0: no noise model, the light is the power
+
+    double MeanOf(double light) const {
+        const double a = (clip - light) / spread;
+        const double below = 0.5 * std::erfc(-a / std::sqrt(2.0));
+        const double density = std::exp(-0.5 * a * a) / std::sqrt(2.0 * std::numbers::pi);
+        return clip * below + light * (1.0 - below) + spread * density;
     }
-    d = std::max(d, 1e-3);
-    if (tau < 1e-3) {
-        return std::min(s / d, 1.0);
+};
+
+// The clipped noise of the stretch first..last of a trace past its end: the clip at its lowest
+// level, the spread that makes the clipped noise's mean power the stretch's own.
+ClippedNoise NoiseFloorOf(const TraceSlot& t, int first, int last) {
+    ClippedNoise noise;
+    if (last < first) {
+        return noise;
     }
-    if (s <= d) {
-        return (s - tau * (1.0 - std::exp(-s / tau))) / d;
+    double sum = 0;
+    int lowest = t[first];
+    for (int x = first; x <= last; ++x) {
+        sum += Power(t[x]);
+        lowest = std::min<int>(lowest, t[x]);
     }
-    return 1.0 - (tau / d) * (std::exp((d - s) / tau) - std::exp(-s / tau));
+    noise.clip = Power(lowest);
+    const double mean = sum / (last - first + 1);
+    if (mean <= noise.clip) {
+        return noise;
+    }
+    // The clipped mean grows with the spread: halve the interval until it is pinned down.
+    double lo = 1e-6 * noise.clip;
+    double hi = 1e3 * mean;
+    for (int k = 0; k < 60; ++k) {
+        noise.spread = std::sqrt(lo * hi);
+        (noise.MeanOf(0.0) < mean ? lo : hi) = noise.spread;
+    }
+    return noise;
 }
 
 // One fall to fit: the window's trace and the powers of the two lines, none of which depend on
 // where the step starts. The residuals are taken in power: the receiver's noise adds to the
 // power alike everywhere, while in levels it swells where the light is weak, and a weight that
-// followed the model would pull the fit towards whatever it predicts dark.
+// followed the model would pull the fit towards whatever it predicts dark. A reflection at the
+// step adds a rectangle of light over the pulse, of any height but never below nothing.
 struct Fall {
     int first = 0;
     std::vector<double> observed;
+    std::vector<bool> clipped; // the observation only says the power was at least that
     std::vector<double> before;
     std::vector<double> after;
     double d = 1;
     double tau = 0;
+    // The fibre's own decay of power per sample along the pulse: the light that leaves the
+    // backscatter first, from the near end of the pulse, is the strongest, so the power does not
+    // pass from one line to the other linearly over a wide pulse.
+    double decay = 0;
+    ClippedNoise floor; // where the fall ends in the noise
+    // Running sums of the squared residuals where the model is either line alone: before the
+    // step starts, and once its fall has settled. Only the fall itself is evaluated per start.
+    std::vector<double> beforeSquares;
+    std::vector<double> afterSquares;
 
-    double Cost(double t0) const {
-        double sum = 0;
-        for (size_t i = 0; i < observed.size(); ++i) {
-            const double x = first + static_cast<double>(i);
-            const double y = FallFraction(x - t0, d, tau);
-            const double r = observed[i] - (before[i] * (1.0 - y) + after[i] * y);
-            sum += r * r;
+    double Model(size_t i, double y) const {
+        const double light = before[i] * (1.0 - y) + after[i] * y;
+        return floor.spread > 0 ? floor.MeanOf(light) : light;
+    }
+
+    double Residual(size_t i, double model) const {
+        return clipped[i] ? std::max(0.0, observed[i] - model) : observed[i] - model;
+    }
+
+    void Prepare() {
+        const size_t n = observed.size();
+        beforeSquares.assign(n + 1, 0.0);
+        afterSquares.assign(n + 1, 0.0);
+        for (size_t i = 0; i < n; ++i) {
+            const double rb = Residual(i, Model(i, 0.0));
+            const double ra = Residual(i, Model(i, 1.0));
+            beforeSquares[i + 1] = beforeSquares[i] + rb * rb;
+            afterSquares[i + 1] = afterSquares[i] + ra * ra;
         }
-        return sum;
+    }
+
+    struct Fit {
+        double cost = 0;
+        double height = 0; // of the reflection, in power
+        double shapeSquares = 0;
+    };
+
+    // The fit with the step starting at t0; with a reflection on it when `reflection` is set.
+    Fit At(double t0, bool reflection) const {
+        const auto n = static_cast<double>(observed.size());
+        const double settled = d + kSettledFilters * tau;
+        const auto i0 = static_cast<size_t>(std::clamp(std::ceil(t0 - first), 0.0, n));
+        const auto i1 = static_cast<size_t>(
+            std::clamp(std::floor(t0 + settled - first) + 1.0, static_cast<double>(i0), n));
+        double rr = beforeSquares[i0] + (afterSquares.back() - afterSquares[i1]);
+        double rg = 0;
+        double gg = 0;
+        // Over the fall the power passes from one line to the other as a linear ramp over the
+        // pulse's d samples through the receiver's first-order filter of tau samples; a
+        // reflection's rectangle passes the same filter. The filter's exponentials are carried
+        // from sample to sample.
+        const double step = tau > kNoFilter ? std::exp(-1.0 / tau) : 0.0;
+        const double pulseDecay =
+            tau > kNoFilter && d < kSettledFilters * tau ? std::exp(-d / tau) : 0.0;
+        double sinceStart = tau > kNoFilter ? std::exp(-(first + i0 - t0) / tau) : 0.0;
+        double sinceEnd = -1; // exp(-(s - d) / tau), set once the pulse has passed
+        const double warp = decay * d > kNoDecay ? std::expm1(decay * d) : 0.0;
+        for (size_t i = i0; i < i1; ++i) {
+            const double s = first + static_cast<double>(i) - t0;
+            double y = 0;
+            double g = 0;
+            if (s <= d) {
+                y = (s - tau * (1.0 - sinceStart)) / d;
+                g = tau > kNoFilter ? 1.0 - sinceStart : 1.0;
+            } else {
+                if (sinceEnd < 0) {
+                    sinceEnd = tau > kNoFilter ? std::exp(-(s - d) / tau) : 0.0;
+                }
+                y = 1.0 - (tau / d) * (sinceEnd - sinceStart);
+                g = (1.0 - pulseDecay) * sinceEnd;
+                sinceEnd *= step;
+            }
+            sinceStart *= step;
+            y = std::clamp(y, 0.0, 1.0);
+            if (warp != 0) {
+                y = std::expm1(decay * d * y) / warp;
+            }
+            const double r = Residual(i, Model(i, y));
+            rr += r * r;
+            rg += r * g;
+            gg += g * g;
+        }
+        Fit fit;
+        fit.shapeSquares = gg;
+        fit.height = reflection && gg > 0 ? std::max(0.0, rg / gg) : 0.0;
+        fit.cost = rr - fit.height * (2 * rg - fit.height * gg);
+        return fit;
     }
 };
 
@@ -116,8 +241,78 @@ int DeadPoints(const StepPlacementInput& in, int position) {
            static_cast<int>(std::ceil(kSettleFilters * FilterPoints(in, position))) + kMinFit / 2;
 }
 
+// The start of the fall that fits best between tLo and tHi: a coarse scan, then tenths of a point
+// around the best.
+std::pair<double, Fall::Fit> BestStart(const Fall& fall, int tLo, int tHi, bool reflection) {
+    const int step = std::max(1, (tHi - tLo) / kCoarseSteps);
+    double best = tLo;
+    Fall::Fit bestFit = fall.At(best, reflection);
+    for (int c = tLo + step; c <= tHi; c += step) {
+        const Fall::Fit fit = fall.At(c, reflection);
+        if (fit.cost < bestFit.cost) {
+            bestFit = fit;
+            best = c;
+        }
+    }
+    // Around the best of the scan the cost is smooth: a golden-section search to a tenth of a
+    // point.
+    constexpr double kGolden = 0.6180339887498949;
+    double lo = std::max<double>(tLo, best - step);
+    double hi = std::min<double>(tHi, best + step);
+    double x1 = hi - kGolden * (hi - lo);
+    double x2 = lo + kGolden * (hi - lo);
+    Fall::Fit f1 = fall.At(x1, reflection);
+    Fall::Fit f2 = fall.At(x2, reflection);
+    while (hi - lo > kFineStep) {
+        if (f1.cost < f2.cost) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = fall.At(x1, reflection);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = fall.At(x2, reflection);
+        }
+    }
+    for (const auto& [x, fit] : {std::pair{x1, f1}, std::pair{x2, f2}}) {
+        if (fit.cost < bestFit.cost) {
+            bestFit = fit;
+            best = x;
+        }
+    }
+    return {best, bestFit};
+}
+
+struct Placement {
+    double at = 0;
+    bool reflection = false; // a reflection stands out of the noise at the step
+};
+
+// Whether the reflection fitted at a step is one: the fit with it explains the trace better than
+// the best fit without it by six standard errors (the square of the residual's drop against the
+// noise left, where both fits chose their own start), and it lifts the backscatter there by 0.02
+// dB at least.
+bool IsReflection(const Fall& fall, const Fall::Fit& lit, const Fall::Fit& plain, double t0) {
+    constexpr double kSpreads = 6.0;
+    constexpr double kMinLift = 20.0; // levels
+    const double freedom = static_cast<double>(fall.observed.size()) - 3.0;
+    if (lit.height <= 0 || freedom <= 0) {
+        return false;
+    }
+    const double variance = std::max(lit.cost, 0.0) / freedom;
+    const size_t at =
+        std::min(fall.before.size() - 1, static_cast<size_t>(std::max(0.0, t0 - fall.first)));
+    const double reference = fall.before[at];
+    return plain.cost - lit.cost > kSpreads * kSpreads * variance && reference > 0 &&
+           kLevelPerDecade * std::log10(1.0 + lit.height / reference) >= kMinLift;
+}
+
 // The start of the step whose detection lies at p, or p when the trace cannot tell it.
-double PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
+Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     const TraceSlot& t = *in.trace;
     const double d = in.pulseNsAt(p) * kPulseMetresPerNs / in.spacing;
     const double tau = FilterPoints(in, p);
@@ -129,60 +324,72 @@ double PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
                              b0 + kMinFit + lead);
     // The end of the light is found where it has sunk into the noise, which may lie anywhere
     // on its fall.
-    const int reachAhead = nb.last ? static_cast<int>(std::ceil(kSearchPulses * d)) : 0;
+    // Elsewhere a detection may fire a little before it too: at a join of two measurements the
+    // back one's clipped start steps down ahead of its fall.
+    const int reachAhead = static_cast<int>(std::ceil((nb.last ? kSearchPulses : kLeadPulses) * d));
     const int tHi = std::min(p + kSearchSlack + reachAhead, nb.next - 1);
     const int b1 = tLo - lead;
     // A detection in the dead zone of the event before it has no fibre in front to fit.
     if (tLo > p || tHi <= tLo || b1 - std::max(b0, b1 - fitLength) < kMinFit) {
-        return p;
+        return {static_cast<double>(p), false};
     }
-    const Line before = FitOver(t, std::max(b0, b1 - fitLength), b1);
+    const int beforeFirst = std::max(b0, b1 - fitLength);
+    Line before = FitOver(t, beforeFirst, b1);
     const int a0 = tHi + static_cast<int>(std::ceil(d)) + settle + kMinFit / 2;
     Fall fall;
     fall.d = d;
     fall.tau = tau;
     Line after;
     if (nb.last) {
-        // The light falls into the noise, whose level the trace keeps there: the fall ends on
-        // the floor.
-        after.intercept = in.noiseFloor;
+        // The light falls to nothing into the noise, which the conversion clips below: the
+        // trace's power there is that of the clipped noise, and the fall is fitted as the mean
+        // of the clipped light and noise.
+        fall.floor = NoiseFloorOf(t, a0, std::min(a0 + fitLength, kTracePoints - 1));
     } else {
         const int a1 = std::min(
             {nb.next - nb.nextLead - kSearchSlack - kMinFit / 2, a0 + fitLength, kTracePoints - 1});
         if (a1 - a0 < kMinFit) {
-            return p;
+            return {static_cast<double>(p), false};
         }
         after = FitOver(t, a0, a1);
+        // A short line's slope is mostly noise: it takes the other's, the fibre being the same.
+        const int beforeLength = b1 - beforeFirst + 1;
+        const int afterLength = a1 - a0 + 1;
+        if (2 * beforeLength < fitLength && afterLength > beforeLength) {
+            before = ThroughMean(t, beforeFirst, b1, after.slope);
+        } else if (2 * afterLength < fitLength && beforeLength > afterLength) {
+            after = ThroughMean(t, a0, a1, before.slope);
+        }
         if (std::fabs(before.At(p) - after.At(p)) < kMinStep) {
-            return p;
+            return {static_cast<double>(p), false};
         }
     }
+    fall.decay = std::max(0.0, -before.slope * std::numbers::ln10 / kLevelPerDecade);
     fall.first = tLo;
     for (int x = tLo; x < std::min(a0, kTracePoints); ++x) {
-        fall.observed.push_back(t[x] > 0 ? Power(t[x]) : 0.0);
+        fall.observed.push_back(Power(t[x]));
+        const int full = in.fullScaleAt ? in.fullScaleAt(x) : 0;
+        fall.clipped.push_back(full > 0 && t[x] >= full - kClipTolerance);
         fall.before.push_back(Power(before.At(x)));
-        fall.after.push_back(Power(after.At(x)));
+        fall.after.push_back(nb.last ? 0.0 : Power(after.At(x)));
     }
-    const int step = std::max(1, (tHi - tLo) / kCoarseSteps);
-    double best = tLo;
-    double bestCost = fall.Cost(best);
-    for (int c = tLo + step; c <= tHi; c += step) {
-        const double cost = fall.Cost(c);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = c;
-        }
+    fall.Prepare();
+    const auto [plain, plainFit] = BestStart(fall, tLo, tHi, false);
+    // The fall into the noise at the end has no reflection of its own to fit: the noise floor's
+    // level is no power the model could add to.
+    if (nb.last) {
+        return {plain, false};
     }
-    const double centre = best;
-    for (double c = std::max<double>(tLo, centre - step); c <= std::min<double>(tHi, centre + step);
-         c += kFineStep) {
-        const double cost = fall.Cost(c);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = c;
-        }
+    // Under a clipped stretch the light may be anything above full scale: no reflection there can
+    // be told from the backscatter.
+    if (std::find(fall.clipped.begin(), fall.clipped.end(), true) != fall.clipped.end()) {
+        return {plain, false};
     }
-    return best;
+    const auto [lit, litFit] = BestStart(fall, tLo, tHi, true);
+    if (IsReflection(fall, litFit, plainFit, lit)) {
+        return {lit, true};
+    }
+    return {plain, false};
 }
 
 } // namespace
@@ -191,34 +398,41 @@ double ReceiverTimeConstantNs(int pulseNs) {
     return std::clamp(kFilterShareOfPulse * pulseNs, kNarrowestFilterNs, kWidestFilterNs);
 }
 
-void PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in) {
+void PlaceLossStep(TraceAnalyzer& engine, const StepPlacementInput& in, int k) {
     const int count = engine.EventList[0];
-    for (int k = 0; k < count; ++k) {
-        if (in.reflective(k)) {
-            continue;
-        }
-        const uint16_t entry = engine.EventList[k + 1];
-        const int p = ListedPosition(entry);
-        Neighbours nb;
-        if (k > 0) {
-            nb.previous = ListedPosition(engine.EventList[k]);
-            nb.previousDead = DeadPoints(in, nb.previous);
-        } else {
-            // The launch: the front reflection and the receiver's recovery from it.
-            nb.previousDead = 2 * DeadPoints(in, 0);
-        }
-        nb.last = k + 1 == count;
-        if (!nb.last) {
-            nb.next = ListedPosition(engine.EventList[k + 2]);
-            nb.nextLead =
-                in.reflective(k + 1)
-                    ? 0
-                    : static_cast<int>(std::ceil(kSearchPulses * PulsePoints(in, nb.next)));
-        }
-        const int placed = static_cast<int>(std::lround(PlaceOne(in, p, nb)));
-        const int low = nb.previous + 1;
-        const int high = nb.last ? kLastSample : nb.next - 1;
-        const int at = std::clamp(placed, std::min(low, p), std::max(high, p));
-        engine.EventList[k + 1] = static_cast<uint16_t>((entry & kReflectiveFlag) | at);
+    if (k < 0 || k >= count || in.reflective(k)) {
+        return;
+    }
+    const uint16_t entry = engine.EventList[k + 1];
+    const int p = ListedPosition(entry);
+    Neighbours nb;
+    if (k > 0) {
+        nb.previous = ListedPosition(engine.EventList[k]);
+        nb.previousDead = DeadPoints(in, nb.previous);
+    } else {
+        // The launch: the front reflection and the receiver's recovery from it.
+        nb.previousDead = 2 * DeadPoints(in, 0);
+    }
+    nb.last = k + 1 == count;
+    if (!nb.last) {
+        nb.next = ListedPosition(engine.EventList[k + 2]);
+        nb.nextLead = in.reflective(k + 1)
+                          ? 0
+                          : static_cast<int>(std::ceil(kSearchPulses * PulsePoints(in, nb.next)));
+    }
+    const Placement placement = PlaceOne(in, p, nb);
+    const int placed = static_cast<int>(std::lround(placement.at));
+    const int low = nb.previous + 1;
+    const int high = nb.last ? kLastSample : nb.next - 1;
+    const int at = std::clamp(placed, std::min(low, p), std::max(high, p));
+    engine.EventList[k + 1] = static_cast<uint16_t>((entry & kReflectiveFlag) | at);
+    if (placement.reflection && in.markReflective) {
+        in.markReflective(k);
+    }
+}
+
+void PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in) {
+    for (int k = 0; k < engine.EventList[0]; ++k) {
+        PlaceLossStep(engine, in, k);
     }
 }

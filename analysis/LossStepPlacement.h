@@ -27,13 +27,20 @@ struct StepPlacementInput {
     const TraceSlot* trace = nullptr;
     double spacing = 1.0;
     int noiseFloor = 0; // level of the trace's noise floor
-    // The pulse (ns) that acquired the points at a position.
+    // The pulse (ns) that acquired the points at a position, and the level its clipped words
+    // take (0 when unknown).
     std::function<int(int position)> pulseNsAt;
-    // Whether event k (0-based) of the engine's list is reflective.
+    std::function<int(int position)> fullScaleAt;
+    // Whether event k (0-based) of the engine's list is reflective, and how it is marked so: a
+    // weak reflection on a loss step (a -58 dB connector under a 3 us pulse lifts the fall by
+    // 0.05 dB) shows only in the fit of the fall.
     std::function<bool(int k)> reflective;
+    std::function<void(int k)> markReflective;
 };
 
 // Moves every non-reflective event of the engine's EventList (the marks and kinds go with
 // them) to the start of its loss step, keeping the list ascending. An event whose fall has no
 // fibre to fit on either side, or whose step is lost in the noise, stays where it is.
 void PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in);
+// The same for event k (0-based) alone.
+void PlaceLossStep(TraceAnalyzer& engine, const StepPlacementInput& in, int k);

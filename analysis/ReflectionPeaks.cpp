@@ -1,0 +1,181 @@
+#include "analysis/ReflectionPeaks.h"
+
+#include "analysis/TraceWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr int kMinPeak = 100; // 0.1 dB
+constexpr int kNoiseSpan = 40;
+constexpr int kRiseSpan = 3;
+constexpr int kRiseLead = 5; // the passes place a reflection at its rise or just after it
+constexpr double kSpreadOfSteps = 0.886; // sigma from the mean step of Gaussian noise
+constexpr int kFallBackSpan = 10;
+constexpr int kFallBackReach = 4; // pulses
+constexpr double kPeakSpreads = 6.0;
+constexpr int kMinMeanPulse = 4; // a pulse this many points long averages its noise down
+constexpr int kMaxEdgeHalf = 20;
+
+struct Neighbourhood {
+    int p = 0;
+    int lo = 0;      // first point the rise may start at
+    int clearOf = 0; // first point past the pulse of the event before
+    int previous = 0;
+    int hi = 0; // last point it may start at
+    int reach = 0;
+    int pulse = 1;
+};
+
+Neighbourhood Around(const TraceAnalyzer& engine, int k, const PeakContext& c) {
+    const int count = engine.EventList[0];
+    Neighbourhood n;
+    n.p = ListedPosition(engine.EventList[k]);
+    n.pulse = std::max(1, static_cast<int>(c.pulseNsAt(n.p) * kMetresPerPulseNs / c.spacing));
+    n.reach = std::clamp(n.pulse + 10, 10, 2000);
+    const int previous = k > 1 ? ListedPosition(engine.EventList[k - 1]) : 0;
+    n.lo = std::max(previous + 1, n.p - n.reach);
+    n.previous = previous;
+    n.clearOf = k > 1 ? previous + n.reach : 1;
+    n.hi = std::min(k < count ? ListedPosition(engine.EventList[k + 1]) - 1 : kLastSample,
+                    n.p + kRiseLead);
+    return n;
+}
+
+// The spread of one independent sample over the points before `at`.
+double SpreadBefore(const TraceSlot& raw, int at, int step) {
+    int64_t steps = 0;
+    for (int i = at - kNoiseSpan * step; i < at; ++i) {
+        steps += std::abs(SampleAt(raw, i) - SampleAt(raw, i - step));
+    }
+    return kSpreadOfSteps * static_cast<double>(steps) / (kNoiseSpan * step);
+}
+
+// The lowest level the trace falls back to after a reflection at foot: a clipped one stays at
+// full scale past its pulse while the receiver recovers, so it is looked for over a few pulses.
+int FallBack(const TraceSlot& raw, int foot, int reach) {
+    int after = ClippedMean(raw, foot + reach + 1, foot + 2 * reach);
+    for (int first = foot + 2 * reach + 1; first + kFallBackSpan <= foot + kFallBackReach * reach;
+         first += kFallBackSpan) {
+        after = std::min(after, ClippedMean(raw, first, first + kFallBackSpan - 1));
+    }
+    return after;
+}
+
+// Where the trace rises most: over kRiseSpan points, or, for a pulse long enough to average
+// over, between the means of two stretches of half a pulse on either side (a single noise spike
+// would pass for the steepest rise of a few points). Returns the rise and its height.
+std::pair<int, int> SteepestRise(const TraceSlot& raw, const Neighbourhood& n, int sampleStep) {
+    int rise = n.p;
+    int steepest = 0;
+    if (n.pulse < kMinMeanPulse * sampleStep) {
+        for (int i = n.lo; i + kRiseSpan <= n.hi; ++i) {
+            const int up = SampleAt(raw, i + kRiseSpan) - SampleAt(raw, i);
+            if (up > steepest) {
+                steepest = up;
+                rise = i;
+            }
+        }
+        return {rise, steepest};
+    }
+    const int half = std::clamp(n.pulse / 2, 2, kMaxEdgeHalf);
+    // The stretch before the rise stays past the event before.
+    const int lo = std::max(n.lo, n.previous + 1 + half);
+    int64_t before = 0;
+    int64_t after = 0;
+    for (int i = 0; i < half; ++i) {
+        before += SampleAt(raw, lo - half + i);
+        after += SampleAt(raw, lo + i);
+    }
+    for (int x = lo; x <= n.hi; ++x) {
+        const auto up = static_cast<int>((after - before) / half);
+        if (up > steepest) {
+            steepest = up;
+            rise = x;
+        }
+        before += SampleAt(raw, x) - SampleAt(raw, x - half);
+        after += SampleAt(raw, x + half) - SampleAt(raw, x);
+    }
+    return {rise, steepest};
+}
+
+// Where a rise found there would start: its foot, walked down the rise from its steepest part
+// while the points below stand clearly lower; with the noise of one sample before it.
+struct Rise {
+    int foot = 0;
+    int height = 0; // of the steepest part
+    double spread = 0;
+};
+
+Rise RiseOf(const TraceSlot& raw, const Neighbourhood& n, int sampleStep) {
+    const auto [rise, steepest] = SteepestRise(raw, n, sampleStep);
+    Rise r;
+    r.height = steepest;
+    // The noise before the rise, clear of the points the filter spreads it over.
+    r.spread = SpreadBefore(raw, rise - kRiseSpan, sampleStep);
+    const int step = std::max(kMinPeak / 5, static_cast<int>(3 * r.spread));
+    int foot = rise;
+    for (int j = rise + 1; j <= std::min(rise + kRiseSpan, n.hi); ++j) {
+        if (SampleAt(raw, j) - SampleAt(raw, j - 1) >
+            SampleAt(raw, foot + 1) - SampleAt(raw, foot)) {
+            foot = j - 1;
+        }
+    }
+    while (foot > n.lo && SampleAt(raw, foot - 1) + step < SampleAt(raw, foot)) {
+        --foot;
+    }
+    r.foot = foot;
+    return r;
+}
+
+// The single-point test: the top after the foot over the backscatter before it and the level it
+// falls back to.
+bool PointPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r) {
+    const int margin = std::max(kMinPeak, static_cast<int>(kPeakSpreads * r.spread));
+    int top = 0;
+    for (int i = r.foot; i <= r.foot + n.reach; ++i) {
+        top = std::max(top, SampleAt(raw, i));
+    }
+    const int before = ClippedMean(raw, r.foot - 10, r.foot - 1);
+    const int after = FallBack(raw, r.foot, n.reach);
+    return top > before + margin && top > after + margin;
+}
+
+// The pulse-mean test: the mean over the pulse from the foot against the levels before and after
+// it, for a pulse long enough to average the noise of single points down. The foot keeps clear of
+// the pulse of the event before: the fall from that reflection is not one of its own.
+bool MeanPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r, int sampleStep) {
+    const int len = n.pulse;
+    if (len < kMinMeanPulse * sampleStep || r.foot < n.clearOf) {
+        return false;
+    }
+    const int side = std::max(len, kNoiseSpan);
+    // Means over len and over side points, of independent samples every sampleStep points.
+    const double meanSpread = r.spread * std::sqrt(sampleStep * (1.0 / len + 1.0 / side));
+    const double margin = std::max<double>(kMinPeak, kPeakSpreads * meanSpread);
+    const double mean = ClippedMean(raw, r.foot, r.foot + len - 1);
+    const int before = ClippedMean(raw, r.foot - side, r.foot - 1);
+    const int after = ClippedMean(raw, r.foot + len + n.reach, r.foot + len + n.reach + side - 1);
+    return mean > before + margin && mean > after + margin;
+}
+
+} // namespace
+
+uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& c) {
+    const Neighbourhood n = Around(engine, k, c);
+    const Rise r = RiseOf(*c.raw, n, c.sampleStep);
+    // The event must lie on that reflection: at its foot, or within its pulse after it.
+    const bool onIt = n.p <= r.foot + n.reach && r.height > 0;
+    const bool peak = onIt && (PointPeak(*c.raw, n, r) || MeanPeak(*c.raw, n, r, c.sampleStep));
+    return static_cast<uint16_t>(peak ? (r.foot | kReflectiveFlag) : n.p);
+}
+
+void FlagReflectionPeaks(TraceAnalyzer& engine, const PeakContext& c) {
+    const int count = engine.EventList[0];
+    for (int k = 1; k <= count; ++k) {
+        engine.EventList[k] = ReflectionEntry(engine, k, c);
+    }
+}
