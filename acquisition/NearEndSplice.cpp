@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -154,25 +156,110 @@ int FindSaturationEdge(AcquisitionEngine&, int start) {
         CurrentSlot(), start, PulseWidthNs[ClampPulse(TestParameters.PulseIndex)], MetresPerSample);
 }
 
+namespace {
+
+// The shift that moves `front` to the level of `back`, matched over the 60 points around edge.
+int WindowShift(const TraceSlot& front, const TraceSlot& back, int edge) {
+    return SlotWindowMean(back, edge - kMatchHalfWindow, kMatchWindow) -
+           SlotWindowMean(front, edge - kMatchHalfWindow, kMatchWindow);
+}
+
+void ShiftFront(TraceSlot& out, const TraceSlot& front, int edge, int shift) {
+    for (int i = 0; i < edge; ++i) {
+        out[i] = static_cast<uint16_t>(std::clamp(front[i] + shift, 0, 0xFFFF));
+    }
+}
+
+} // namespace
+
 int SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
     edge = std::clamp(edge, 0, kTracePoints);
-    const int a = SlotWindowMean(saved, edge - kMatchHalfWindow, kMatchWindow);
-    const int b = SlotWindowMean(slot, edge - kMatchHalfWindow, kMatchWindow);
-    for (int i = 0; i < edge; ++i) {
-        slot[i] = static_cast<uint16_t>(std::clamp(slot[i] - b + a, 0, 0xFFFF));
-    }
+    const int shift = WindowShift(slot, saved, edge);
+    ShiftFront(slot, slot, edge, shift);
     std::copy(saved.begin() + edge, saved.end(), slot.begin() + edge);
-    return a - b;
+    return shift;
 }
 
 int SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
     edge = std::clamp(edge, 0, kTracePoints);
-    const int a = SlotWindowMean(slot, edge - kMatchHalfWindow, kMatchWindow);
-    const int b = SlotWindowMean(saved, edge - kMatchHalfWindow, kMatchWindow);
-    for (int i = 0; i < edge; ++i) {
-        slot[i] = static_cast<uint16_t>(std::clamp(saved[i] + a - b, 0, 0xFFFF));
+    const int shift = WindowShift(saved, slot, edge);
+    ShiftFront(slot, saved, edge, shift);
+    return shift;
+}
+
+JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const TraceSlot& back,
+                  const TracePiece& backPiece, int edge, double metresPerSample) {
+    constexpr int kLitMargin = 6000; // the front holds light to join 6 dB over its noise
+    constexpr int kLitWindow = 20;
+    constexpr int kPullStep = 5;
+    constexpr int kFallSettle = 10;    // points past the front's own fall
+    constexpr int kClipTolerance = 20; // a clipped word converts to the full-scale level
+    constexpr int kMatchSpan = 400;
+    constexpr int kMatchBlock = 10;
+    constexpr int kMinMatchBlocks = 3;
+    constexpr int kLevelsPerDecade = 5000;
+    constexpr int kLevelsPerAttenuationStep = 2500; // a gain step of 10^-0.5
+    JoinPlan plan;
+    plan.edge = std::clamp(edge, 0, kTracePoints);
+    if (plan.edge < kMinSpliceEdge) {
+        plan.shift = WindowShift(front, back, plan.edge);
+        return plan;
     }
-    return a - b;
+    int floor = INT32_MAX;
+    for (int first : {13380, 14380, 15380}) {
+        floor = std::min(floor, SlotWindowMean(front, first, 1000));
+    }
+    auto frontLit = [&](int x, int margin, int count) {
+        return SlotWindowMean(front, x - count, count) >= floor + margin;
+    };
+    // Past where the front sinks into its noise (behind a splitter, say) it holds nothing to
+    // join: the edge comes back to where it still shows light, and before the fall that took it
+    // there, whose wide-pulse twin in the back trace is the one to keep.
+    int lit = plan.edge;
+    while (lit > kMinSpliceEdge && !frontLit(lit, kLitMargin, kLitWindow)) {
+        lit -= kPullStep;
+    }
+    const bool moved = lit < plan.edge;
+    if (moved) {
+        const int frontPulse = static_cast<int>(frontPiece.pulseNs * 0.1 / metresPerSample);
+        plan.edge = std::max(kMinSpliceEdge, lit - kLitWindow - frontPulse - kFallSettle);
+    }
+    const int full =
+        backPiece.fullScaleLevel > 0 ? backPiece.fullScaleLevel - kClipTolerance : INT32_MAX;
+    auto backClear = [&](int first, int count) {
+        const int last = std::min(first + count, kTracePoints);
+        return std::all_of(back.begin() + std::max(first, 0), back.begin() + last,
+                           [full](uint16_t v) { return v < full; });
+    };
+    if (!moved && frontLit(plan.edge + kMatchHalfWindow, kLitMargin, kMatchWindow) &&
+        backClear(plan.edge - kMatchHalfWindow, kMatchWindow)) {
+        plan.shift = WindowShift(front, back, plan.edge);
+        return plan;
+    }
+    // The shift is one ratio of gains along the whole overlap: the middle of the block
+    // differences where both hold light below full scale, which an event's fall, seen
+    // differently through the two pulses, cannot move.
+    std::vector<int> differences;
+    for (int x = std::max(kMinSpliceEdge, plan.edge - kMatchSpan); x + kMatchBlock <= plan.edge;
+         x += kMatchBlock) {
+        if (frontLit(x + kMatchBlock, kLitMargin, kMatchBlock) && backClear(x, kMatchBlock)) {
+            differences.push_back(SlotWindowMean(back, x, kMatchBlock) -
+                                  SlotWindowMean(front, x, kMatchBlock));
+        }
+    }
+    if (static_cast<int>(differences.size()) >= kMinMatchBlocks) {
+        std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
+                         differences.end());
+        plan.shift = differences[differences.size() / 2];
+        return plan;
+    }
+    // No stretch holds light in both (the back saturated up to a splitter the front cannot see
+    // past): the shift is the ratio of the two settings, pulse energy and gain steps.
+    plan.shift = static_cast<int>(std::lround(
+        kLevelsPerDecade * std::log10(std::max<double>(backPiece.pulseNs, 1) /
+                                      std::max<double>(frontPiece.pulseNs, 1)) +
+        kLevelsPerAttenuationStep * (frontPiece.attenuationIndex - backPiece.attenuationIndex)));
+    return plan;
 }
 
 TraceMakeup& CurrentMakeup() {
@@ -189,14 +276,30 @@ void RestoreCurrentSlot(const TraceSlot& saved, const TraceMakeup& savedMakeup) 
     CurrentMakeup() = savedMakeup;
 }
 
+namespace {
+
+TracePiece PieceOf(const TraceMakeup& makeup, int point) {
+    const TracePiece* piece = makeup.PieceAt(point);
+    return piece != nullptr ? *piece : TracePiece{};
+}
+
+} // namespace
+
 void JoinNearEnd(const TraceSlot& saved, const TraceMakeup& savedMakeup, int edge) {
-    const int shift = SpliceNearEndAt(CurrentSlot(), saved, edge);
-    CurrentMakeup() = JoinMakeups(CurrentMakeup(), shift, savedMakeup, edge);
+    TraceSlot& slot = CurrentSlot();
+    const JoinPlan plan = PlanJoin(slot, PieceOf(CurrentMakeup(), edge), saved,
+                                   PieceOf(savedMakeup, edge), edge, MetresPerPoint());
+    ShiftFront(slot, slot, plan.edge, plan.shift);
+    std::copy(saved.begin() + plan.edge, saved.end(), slot.begin() + plan.edge);
+    CurrentMakeup() = JoinMakeups(CurrentMakeup(), plan.shift, savedMakeup, plan.edge);
 }
 
 void JoinFarEnd(const TraceSlot& saved, const TraceMakeup& savedMakeup, int edge) {
-    const int shift = SpliceFarEndAt(CurrentSlot(), saved, edge);
-    CurrentMakeup() = JoinMakeups(savedMakeup, shift, CurrentMakeup(), edge);
+    TraceSlot& slot = CurrentSlot();
+    const JoinPlan plan = PlanJoin(saved, PieceOf(savedMakeup, edge), slot,
+                                   PieceOf(CurrentMakeup(), edge), edge, MetresPerPoint());
+    ShiftFront(slot, saved, plan.edge, plan.shift);
+    CurrentMakeup() = JoinMakeups(savedMakeup, plan.shift, CurrentMakeup(), plan.edge);
 }
 
 NearEndSettings NarrowPulseSettings(uint16_t rangeClass, uint16_t modelCode,

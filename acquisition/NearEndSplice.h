@@ -29,6 +29,18 @@ int SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
 // are taken from `saved`, moved to the level of the slot. Returns that shift.
 int SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
 
+// Where and how a front trace (the near end's narrow pulse or lower gain) is joined to a back
+// trace (the test's own): the edge proposed, unless the front holds no light there; the shift
+// that brings the front to the back's level: matched over the 60 points around the edge where
+// both hold light there, else over the blocks before the edge where both do, else the ratio of
+// the two settings.
+struct JoinPlan {
+    int edge = 0;
+    int shift = 0; // added to the front's levels
+};
+JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const TraceSlot& back,
+                  const TracePiece& backPiece, int edge, double metresPerSample);
+
 // The makeup of the current slot (how each stretch of it was acquired).
 TraceMakeup& CurrentMakeup();
 // The current slot with its makeup kept aside before a new measurement, and put back.

@@ -363,14 +363,11 @@ TEST(AutoTest, ALinkWithASplitterEndsWhereTheFibreDoes) {
         double splitterM;
         double lengthM;
         uint16_t slot;
-        bool lossJudged; // the joined trace's splice may lie at the splitter
     };
     // The last: the medium trial's light sinks into the noise at the splitter; the longest-range
     // trial saw the fibre on to 34 km, and the range holds it.
-    const Case cases[] = {{4, 3000, 9000, 1, true},
-                          {16, 6400, 9600, 0, true},
-                          {8, 6500, 21500, 0, true},
-                          {16, 21000, 34000, 0, false}};
+    const Case cases[] = {
+        {4, 3000, 9000, 1}, {16, 6400, 9600, 0}, {8, 6500, 21500, 0}, {16, 21000, 34000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("1:" + std::to_string(c.ratio) + " at " + std::to_string(c.splitterM));
         dev::FibreLink link;
@@ -386,9 +383,7 @@ TEST(AutoTest, ALinkWithASplitterEndsWhereTheFibreDoes) {
                          [&](double m) { return std::abs(m - c.splitterM) < PulseMetres(); }) -
             events.begin());
         ASSERT_LT(splitter + 1, static_cast<int>(events.size())) << "the splitter is no end";
-        if (c.lossJudged) {
-            EXPECT_NEAR(EventTable.EventLoss[0][splitter], 10 * std::log10(c.ratio) + 0.5, 0.3);
-        }
+        EXPECT_NEAR(EventTable.EventLoss[0][splitter], 10 * std::log10(c.ratio) + 0.5, 0.3);
     }
 }
 
