@@ -23,6 +23,7 @@ constexpr double kLevelPrecision = 10; // 0.01 dB: a level the trace gives well 
 constexpr double kMeasurablePeak = 20; // noise spreads: a peak high enough to measure
 constexpr int kMinMeasurablePeak = 50; // 0.05 dB
 constexpr double kBoundSlack = 0.1;    // dB, the rounding of a shown bound
+constexpr double kStartErrors = 3.0;   // standard errors of a step's start the bound must hold
 // A slope that should have been shown: a long section that gives it to this (dB/km).
 constexpr double kNeedlessDashPrecision = 0.0025;
 constexpr double kNeedlessDashSamples = 500;
@@ -45,18 +46,29 @@ double Mean(const TraceSlot& t, int a, int b) {
     return b >= a ? sum / (b - a + 1) : 0.0;
 }
 
-// The noise of one sample: the spread of the steps from sample to sample (robust against the
-// odd spike), over sqrt(2).
-double Sigma(const TraceSlot& t, int a, int b) {
-    std::vector<int> steps;
-    for (int i = a + 1; i <= b; ++i) {
-        steps.push_back(std::abs(At(t, i) - At(t, i - 1)));
+// The noise of one sample: the spread of the samples about the straight line through them (a
+// stretch of plain fibre is straight). On a zoomed range the points between two samples are
+// interpolated: only the samples, `step` points apart, are taken.
+double Sigma(const TraceSlot& t, int a, int b, int step) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+    for (int i = a; i <= b; i += step) {
+        const double x = i - a;
+        const double y = At(t, i);
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+        syy += y * y;
     }
-    if (steps.empty()) {
+    if (n < 3) {
         return 1e9;
     }
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    return 1.4826 * steps[steps.size() / 2] / std::sqrt(2.0);
+    const double vxx = sxx - sx * sx / n;
+    const double vxy = sxy - sx * sy / n;
+    const double vyy = syy - sy * sy / n;
+    const double residual = vxx > 0 ? vyy - vxy * vxy / vxx : vyy;
+    return std::sqrt(std::max(residual, 0.0) / (n - 2));
 }
 
 double FloorLevel(const TraceSlot& t) {
@@ -87,6 +99,9 @@ struct Judge {
         return PulsePoints(point) + static_cast<int>(5 * tauNs * kMetresPerPulseNs / c.spacing) + 5;
     }
     int Point(double metres) const { return static_cast<int>(std::lround(metres / c.spacing)); }
+    double Step() const { return std::max(1, c.sampleStep); }
+    // Twice the error of a mean of n points: the level a stretch gives.
+    double LevelError(double sigma, int n) const { return 2 * sigma * std::sqrt(Step() / n); }
     double FrontM() const { return (DeadPoints(0) + kMinWindow) * c.spacing; }
 };
 
@@ -110,7 +125,7 @@ Look LookAt(const Judge& j, size_t k) {
     l.before1 = p - 3;
     if (l.before1 - l.before0 >= kMinWindow) {
         l.levelBefore = Mean(t, l.before0, l.before1);
-        l.sigmaBefore = Sigma(t, l.before0, l.before1);
+        l.sigmaBefore = Sigma(t, l.before0, l.before1, j.c.sampleStep);
         const double last = Mean(t, l.before1 - kMinWindow, l.before1);
         int top = 0;
         for (int i = p - 2; i <= p + j.PulsePoints(p) + 2; ++i) {
@@ -123,7 +138,7 @@ Look LookAt(const Judge& j, size_t k) {
     l.after1 = std::min({next - 3, l.after0 + kWindow, kTracePoints - 1});
     if (l.after1 - l.after0 >= kMinWindow) {
         l.levelAfter = Mean(t, l.after0, l.after1);
-        l.sigmaAfter = Sigma(t, l.after0, l.after1);
+        l.sigmaAfter = Sigma(t, l.after0, l.after1, j.c.sampleStep);
     }
     return l;
 }
@@ -148,7 +163,7 @@ const char* Unseen(const Judge& j, size_t k, const Look& l) {
         return nullptr;
     }
     const int p = j.Point(e.zM);
-    const double sigmaPulse = l.sigmaBefore / std::sqrt(std::max(1, j.PulsePoints(p)));
+    const double sigmaPulse = l.sigmaBefore / std::sqrt(std::max(1.0, j.PulsePoints(p) / j.Step()));
     const bool byLoss = std::fabs(e.lossDb) >= kMinLossDb &&
                         sigmaPulse < kNoiseShareOfLoss * std::fabs(e.lossDb) * 1000;
     const bool byPeak =
@@ -210,18 +225,24 @@ void JudgeEvent(Judge& j, size_t k) {
     const double err = f.metres - e.zM;
     const double bound = kPositionSamples * j.c.spacing +
                          (e.reflective ? 0.0 : kNonReflectivePulseShare * j.PulseM(p));
-    // Where a step starts is only as sharp as the levels around it: the datasheet bound holds
-    // where the trace gives the level before it (and, for a step into more fibre, after it) to
-    // 0.01 dB, as for the loss.
-    const bool levelBefore =
-        2 * l.sigmaBefore / std::sqrt(l.before1 - l.before0 + 1) <= kLevelPrecision;
-    const bool levelAfter =
-        isEnd || (HasAfter(l) && l.levelAfter - j.floor >= kClearOfFloor &&
-                  2 * l.sigmaAfter / std::sqrt(l.after1 - l.after0 + 1) <= kLevelPrecision);
+    // Where a step starts is only as sharp as the trace allows: no estimate locates the start of
+    // a step of D falling over a pulse of d points among noise s (samples every k points) better
+    // than s sqrt(d k) / D points, the Cramer-Rao bound of the ramp's start. The position of a
+    // non-reflective event is judged where that bound fits three times into the datasheet's.
+    const double sigma =
+        HasAfter(l) ? std::sqrt((l.sigmaBefore * l.sigmaBefore + l.sigmaAfter * l.sigmaAfter) / 2)
+                    : l.sigmaBefore;
+    const double drop = isEnd ? l.levelBefore - j.floor : std::fabs(e.lossDb) * 1000;
+    const double ramp = std::max<double>(j.PulsePoints(p), j.Step());
+    const double startError =
+        drop > 0 ? sigma * std::sqrt(ramp * j.Step()) / drop * j.c.spacing : 1e9;
     std::string note;
-    if (!e.reflective && !(levelBefore && levelAfter)) {
+    if (!e.reflective && kStartErrors * startError > bound) {
         ++j.totals.positionNotJudged;
-        note = "position not judged (noisy levels)";
+        char text[96];
+        std::snprintf(text, sizeof text,
+                      "position not judged (the trace tells its start to %.1f m)", startError);
+        note = text;
     } else if (std::fabs(err) <= bound) {
         ++j.totals.positionOk;
     } else {
@@ -235,8 +256,8 @@ void JudgeEvent(Judge& j, size_t k) {
             note = Join(note, last ? "END" : "END NOT LAST");
         }
     } else if (HasAfter(l) && l.levelAfter - j.floor >= kClearOfFloor &&
-               2 * l.sigmaBefore / std::sqrt(l.before1 - l.before0 + 1) <= kLevelPrecision &&
-               2 * l.sigmaAfter / std::sqrt(l.after1 - l.after0 + 1) <= kLevelPrecision) {
+               j.LevelError(l.sigmaBefore, l.before1 - l.before0 + 1) <= kLevelPrecision &&
+               j.LevelError(l.sigmaAfter, l.after1 - l.after0 + 1) <= kLevelPrecision) {
         ++j.totals.lossChecked;
         const double lossBound = j.c.makeup.Joined() ? kJoinedLossBoundDb : kLossBoundDb;
         if (std::fabs(f.lossDb - e.lossDb) <= lossBound) {
@@ -290,7 +311,8 @@ void JudgeSlopes(Judge& j) {
             const double truth = j.c.attenuation(previousM, j.events[k].zM);
             const double n = l.before1 - l.sectionFrom + 1;
             const double precision =
-                n > 3 ? l.sigmaBefore * std::sqrt(12.0 / (n * n * n)) / j.c.spacing : 1e9;
+                n > 3 ? l.sigmaBefore * std::sqrt(12.0 * j.Step() / (n * n * n)) / j.c.spacing
+                      : 1e9;
             const Found& f = j.c.found[found];
             if ((f.flags & AttenuationNotMeasured) != 0) {
                 if (precision <= kNeedlessDashPrecision && n >= kNeedlessDashSamples) {

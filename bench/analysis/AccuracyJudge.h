@@ -54,6 +54,8 @@ struct Case {
     std::string title;
     const TraceSlot* trace = nullptr;
     double spacing = 1.0;
+    // Points per independent sample: the zoomed short ranges interpolate between samples.
+    int sampleStep = 1;
     int pulseNs = 0; // of the whole trace when the makeup is unknown
     TraceMakeup makeup;
     std::vector<Truth> truth;

@@ -2,6 +2,7 @@
 #include "AnalysisScenarios.h"
 #include "RoadLinks.h"
 #include "RoadRun.h"
+#include "acquisition/SamplingPlan.h"
 #include "analysis/EventTable.h"
 #include "platform/device/TraceSynthesizer.h"
 #include "platform/device/Waveform.h"
@@ -21,7 +22,7 @@
 //   at 1310 and 1550 nm and by an averaged test at the settings a technician would take, each
 //   trace analysed as the main window analyses it;
 // - the analysis alone, on traces synthesised at fixed settings for every pulse width.
-// Seed round 0 is the one the measurement was developed on; rounds 1 and 2 are links nobody
+// Seed round 0 is the one the measurement was developed on; rounds 1 to 3 are links nobody
 // tuned on, and the bounds must hold there as well.
 namespace {
 
@@ -95,6 +96,7 @@ road::Totals ReportRoadTest(const road::RoadLink& link, const road::RoadTest& t)
     c.title = t.title;
     c.trace = &t.trace;
     c.spacing = t.spacing;
+    c.sampleStep = SamplingOf(t.range).zoom;
     c.pulseNs = PulseWidthNs[t.pulseIndex];
     c.makeup = t.makeup;
     c.truth = road::TruthOf(link.link, t.nm);
@@ -193,7 +195,7 @@ void BM_AnalysisAccuracyReport(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AnalysisAccuracyReport)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
