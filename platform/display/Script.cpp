@@ -257,7 +257,8 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, ui::Automation
             });
             break;
         case Op::Shot:
-            ui.RunUntilIdle();
+            // The screen as it stands: every action ends at an idle point, painted. Running the
+            // UI on first would wait out the next step of a running test.
             if (!target.shot || !target.shot(c.path))
                 return fail(c, "cannot write " + c.path);
             break;

@@ -66,9 +66,13 @@ uint64_t Automation::OnIdle() {
         fiber_.Yield();
         return 0;
     case Goal::Time:
-        // Every tick due by the goal is delivered first, also when a slow handler has just
-        // passed it; ticks that fell due after it wait for the next drive.
-        if (ce::Clock::NowUs() >= goalTimeUs_ && NextTimerDueUs() > goalTimeUs_) {
+        // On the virtual clock every tick due by the goal is delivered first, also when a
+        // slow handler has just passed it; ticks that fell due after it wait for the next
+        // drive. On the real clock the goal is the host's time: once it has passed, a tick
+        // that a slow step left overdue waits for the next drive, so a wait does not run a
+        // live test's step longer than asked.
+        if (ce::Clock::NowUs() >= goalTimeUs_ &&
+            (!ce::Clock::IsVirtual() || NextTimerDueUs() > goalTimeUs_)) {
             fiber_.Yield();
             return 0;
         }

@@ -238,6 +238,44 @@ TEST(ScriptRun, IdleAndDumpWaitForTheTestDumpNowAndShotDoNot) {
     EXPECT_GE(files[4].second, 2500u);
 }
 
+// A window whose timer stands for a live test's step: each tick blocks for longer than its
+// period, as an acquisition cycle does, so a tick is always overdue.
+class SlowTicker : public ui::Window {
+public:
+    int ticks = 0;
+
+protected:
+    void OnTimer(ui::UINT_PTR) override {
+        ++ticks;
+        ce::Sleep(150);
+    }
+};
+
+// On the real clock a shot takes the screen between two steps without running another one,
+// and a wait ends with the first step that passes its time instead of also running the steps
+// that fell due meanwhile.
+TEST(ScriptRun, OnTheRealClockShotAndWaitDoNotWaitOutALiveTest) {
+    UiHarness h;
+    ce::Clock::UseVirtualTime(false);
+    SlowTicker ticker;
+    ticker.Create("", ui::WS_POPUP | ui::WS_VISIBLE, ui::Rect(0, 0, 640, 480), nullptr);
+    h.Driver().RunOnUi([&] { ticker.SetTimer(1, 40); });
+    h.Driver().RunFor(50);
+    ASSERT_GE(ticker.ticks, 1);
+    std::vector<int> ticksAtShot;
+    ScriptTarget target;
+    target.shot = [&](const std::string&) {
+        ticksAtShot.push_back(ticker.ticks);
+        return true;
+    };
+    const int before = ticker.ticks;
+    ScriptParse p = ParseScript("shot a.png\nwait 100\nshot b.png\n");
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(RunScript(p.commands, h.Driver(), target), "");
+    ce::Clock::UseVirtualTime(true);
+    EXPECT_EQ(ticksAtShot, (std::vector<int>{before, before + 1}));
+}
+
 // The outside client's cue: the script waits for the file, and the virtual clock keeps the pace
 // of the host meanwhile instead of jumping ahead.
 TEST(ScriptRun, WaitFileRunsTheInstrumentUntilTheCue) {
