@@ -6,6 +6,8 @@ namespace {
 
 constexpr const char* kCaptionFace = "宋体";
 constexpr int kCaptionIndent = 3;
+// A caption wider than its column is set smaller, down to this height, rather than cut.
+constexpr int kSmallestCaptionHeight = 10;
 constexpr ui::COLORREF kColumnSeparator = ui::RGB(255, 255, 255);
 
 int Component(int top, int step, int row) {
@@ -100,10 +102,18 @@ void SkinHeaderCtrl::OnPaint() {
         dc.FillSolidRect(ui::Rect(item.left, item.top, item.left + 1, item.bottom),
                          kColumnSeparator);
         PaintGradient(dc, ui::Rect(item.left + 1, item.top, item.right, item.bottom));
-        const int textTop = item.top + (item.Height() - fontHeight_) / 2;
+        const std::string& caption = GetCaption(i);
+        const int room = item.Width() - 2 * kCaptionIndent;
+        int height = fontHeight_;
+        gfx::Font fitted = font;
+        while (height > kSmallestCaptionHeight && fitted.GetTextExtent(caption).cx > room) {
+            fitted = gfx::Font(kCaptionFace, --height, fontWeight_);
+        }
+        dc.SelectFont(fitted);
+        const int textTop = item.top + (item.Height() - height) / 2;
         ui::Rect text(item.left + kCaptionIndent, textTop, item.right - kCaptionIndent,
-                      textTop + fontHeight_);
-        dc.DrawText(GetCaption(i), &text, CaptionFormat(i) | gfx::DT_SINGLELINE | gfx::DT_NOPREFIX);
+                      textTop + height);
+        dc.DrawText(caption, &text, CaptionFormat(i) | gfx::DT_SINGLELINE | gfx::DT_NOPREFIX);
         right = item.right;
     }
     if (right < client.right)

@@ -137,6 +137,38 @@ TEST_F(SkinListTest, CaptionsStandByTheirAlignment) {
     EXPECT_NEAR((d0 + d1) / 2, 75, 3);
 }
 
+// A caption wider than its column is set smaller so that all of it shows: eight bars that do
+// not fit at the header's height all stand in the column, each apart.
+TEST_F(SkinListTest, ACaptionTooWideForItsColumnIsSetSmaller) {
+    SkinListCtrl list;
+    Make(list, Rect::FromSize(0, 0, 600, 200));
+    list.SetHeaderGradient(0, 0, 120, 0);
+    list.SetHeaderTextColour(RGB(255, 255, 255));
+    list.SetHeaderFont(16, 700);
+    const char* bars = "I I I I I I I I";
+    ASSERT_GT(gfx::Font("宋体", 16, 700).GetTextExtent(bars).cx, 100 - 6);
+    list.InsertAlignedColumn(0, bars, 2, 100);
+    list.InsertAlignedColumn(1, bars, 2, 300);
+    ui.Idle();
+    const Rect header = HeaderRect(list);
+    auto barsIn = [&](int left, int right) {
+        int most = 0;
+        for (int y = header.top; y < header.bottom; ++y) {
+            int runs = 0;
+            bool lit = false;
+            for (int x = left + 1; x < right; ++x) {
+                const bool now = gfx::GetRValue(ui.Pixel(x, y)) > 128;
+                runs += now && !lit ? 1 : 0;
+                lit = now;
+            }
+            most = std::max(most, runs);
+        }
+        return most;
+    };
+    EXPECT_EQ(barsIn(0, 100), 8);
+    EXPECT_EQ(barsIn(100, 400), 8);
+}
+
 TEST_F(SkinListTest, ListDestroysWithItsHeader) {
     auto list = std::make_unique<SkinListCtrl>();
     Make(*list, Rect::FromSize(0, 0, 300, 150));
