@@ -120,6 +120,7 @@ public:
     void HideAllSoftKeys();
     void ShowSoftKeys();
     void SetCaptions();
+    void SetPageTitle(const std::string& text);
     // The mode caption (1 shows it) and the testing caption on the title bar.
     void ShowModeCaption(int show);
     void ShowTestingCaption(int show);
@@ -586,7 +587,6 @@ private:
     void BindNavigationCommands();
     void BindRemoteMessages();
     void SetScreen(uint32_t code);
-    void SetPageTitle(const std::string& text);
     void ShowMainMenu();
 
     // Worker-thread messages (MainDialogHardware.cpp).

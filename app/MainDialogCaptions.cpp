@@ -117,6 +117,10 @@ std::string MenuPageTitle(int page) {
     return LanguageText(std::string("主菜单") + suffix, std::string("Menu") + suffix, 0);
 }
 
+std::string SystemPageTitle() {
+    return LanguageText("系统", "System", 226);
+}
+
 void MainDialog::SetCaptions() {
     for (const MainCaption& caption : kCaptions) {
         ImageButton* key = SoftKey(caption.id);

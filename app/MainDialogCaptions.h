@@ -19,3 +19,5 @@ std::string MainCaptionText(const MainCaption& caption);
 // The page title of the main menu's page 1 or 2: "主菜单(1/2)", "Menu(1/2)" or entry 145
 // followed by "(1/2)".
 std::string MenuPageTitle(int page);
+// The page title of the system mode's pages.
+std::string SystemPageTitle();

@@ -264,7 +264,7 @@ void MainDialog::ShowSystemInformation() {
     DestroyPage(SystemSettings);
     DestroyPage(Help);
     EnsurePage(DeviceInfo, this);
-    SetPageTitle(LanguageText("系统", "System", 226));
+    SetPageTitle(SystemPageTitle());
     Invalidate(false);
 }
 

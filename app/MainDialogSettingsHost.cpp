@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainDialog.h"
+#include "app/MainDialogCaptions.h"
 #include "remote/RemoteState.h"
 #include "settings/NumericKeypadDialog.h"
 #include "settings/PassThresholdDialog.h"
@@ -27,6 +28,8 @@ AcquisitionEngine* MainDialogSettingsHost::Acquisition() {
 
 void MainDialogSettingsHost::RetextPages() {
     main_.SetCaptions();
+    // The language is changed on a system page, whose title the captions just replaced.
+    main_.SetPageTitle(SystemPageTitle());
     if (main_.TraceGraph) {
         main_.TraceGraph->UpdateFastSaveCaption();
         main_.TraceGraph->Invalidate(false);

@@ -75,3 +75,19 @@ TEST_F(SystemSettingsKeys, BacklightKeysSetTheBoardLevel) {
     EXPECT_EQ(levels.back(), 9u);
     EXPECT_NE(std::find(levels.begin(), levels.end(), 8u), levels.end());
 }
+
+// A language change retexts every page and leaves the title of the page it was made on.
+TEST_F(SystemSettingsKeys, ALanguageChangeKeepsTheSystemTitle) {
+    UiLanguage = 0;
+    OpenSystemSettings();
+    EXPECT_EQ(Title(), "系统");
+    while (Page().FocusIndex != SystemSettingsDialog::kFocusLanguage) {
+        ui_->Key(ui::kKeyRight);
+    }
+    ui_->Key(ui::kKeyDown);
+    ASSERT_EQ(UiLanguage, 1);
+    EXPECT_EQ(Title(), "System");
+    ui_->Key(ui::kKeyDown);
+    ASSERT_EQ(UiLanguage, 0);
+    EXPECT_EQ(Title(), "系统");
+}
