@@ -114,7 +114,8 @@ void MainDialog::OnOriginalScale() {
 // ---- Test settings ----
 
 void MainDialog::OpenTestSettings() {
-    if (TestBusy()) {
+    // An automatic test's first stage runs at progress 0, which `TestBusy` lets through.
+    if (TestBusy() || TestIsRunning()) {
         return;
     }
     if (IsInMode(ScreenCode, kModeOtdr)) {

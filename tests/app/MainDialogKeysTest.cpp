@@ -285,6 +285,21 @@ TEST_F(MainDialogKeys, FileKeyIsSwallowedWhileATestRuns) {
     ui_->Key(ui::kKeyTest);
 }
 
+// An automatic test is running from its first stage on: its settings stay shut until it ends.
+TEST_F(MainDialogKeys, SettingsStayShutWhileAnAutomaticTestStarts) {
+    StartOnOtdr();
+    ui_->Key(ui::kKeyAutoTest);
+    ASSERT_EQ(TestProgress.load(), 0);
+    ui_->Key(ui::kKeySoft2);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenOtdr);
+    ui_->Key(ui::kKeySetup);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenOtdr);
+    ui_->Key(ui::kKeyTest);
+    ASSERT_EQ(TestProgress.load(), -1);
+    ui_->Key(ui::kKeySoft2);
+    EXPECT_EQ(dialog_->ScreenCode, kScreenOtdrSettings);
+}
+
 TEST_F(MainDialogKeys, SetupKeyOpensAndConfirmsTheTestSettings) {
     StartOnMenu();
     ui_->Key(ui::kKeySetup);
