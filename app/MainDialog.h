@@ -323,6 +323,9 @@ public:
     bool TestIsRunning();
     // The commands' refusal: `TestRunning` 1, or an automatic test with progress above 0.
     bool TestBusy() const;
+    // An averaged or automatic test that runs on to its end by itself: not one held by a modal
+    // box, whose answer only the user gives. What a script's `idle` and `dump` wait for.
+    bool TestRunsOnToItsEnd() const;
     // Analyses `CurrentTrace` with the engine into `EventTable`.
     void AnalyseCurrentTrace();
     // Cursor 0 (A) or 1 (B) of the trace graph on a sample, re-centring the window; no repaint.

@@ -55,6 +55,11 @@ bool MainDialog::TestBusy() const {
     return TestRunning == 1 || (TestParameters.MeasureMode == kModeAutomatic && TestProgress > 0);
 }
 
+bool MainDialog::TestRunsOnToItsEnd() const {
+    // The test's timer ticks do nothing under a modal box.
+    return TestRunsToAnEnd() && !ModalBoxOpen();
+}
+
 void MainDialog::AnalyseCurrentTrace() {
     if (!Analyzer) {
         return;

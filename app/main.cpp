@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/InstrumentApp.h"
 #include "app/InstrumentArtwork.h"
+#include "app/MainDialog.h"
 #include "app/ProgramOptions.h"
 #include "platform/ce/File.h"
 #include "platform/ce/Paths.h"
@@ -12,6 +13,7 @@
 #include "platform/gfx/Resources.h"
 #include "platform/net/Adapter.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/Screen.h"
 
 #include <atomic>
 #include <cstdio>
@@ -86,7 +88,10 @@ int main(int argc, char** argv) {
     frontEnd.virtualTime = options.virtualTime;
     frontEnd.scriptPath = options.scriptFile;
     frontEnd.screenshotPath = options.screenshotFile;
-    frontEnd.busy = TestRunsToAnEnd;
+    frontEnd.busy = [] {
+        const auto* main = dynamic_cast<const MainDialog*>(ui::GetMainWindow());
+        return main != nullptr ? main->TestRunsOnToItsEnd() : TestRunsToAnEnd();
+    };
     TheApp.SetFrontEnd(frontEnd);
     TheApp.SetRemoteOptions(options.remote);
     ProductVariant = options.variant;

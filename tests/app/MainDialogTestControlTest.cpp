@@ -63,3 +63,21 @@ TEST_F(MainDialogTestControl, StartWithoutTheBoardIsRefused) {
     EXPECT_EQ(TestRunning.load(), 0);
     EXPECT_EQ(dialog_->TestDiagnosis, 2);
 }
+
+// A script waits for a test that runs on to its end; one held by a message box waits for the
+// box's answer, so a script must not wait for it.
+TEST_F(MainDialogTestControl, ATestHeldByAMessageBoxDoesNotRunOnToItsEnd) {
+    StartOnOtdrScreen();
+    ui_->Key(ui::kKeyAutoTest);
+    ASSERT_EQ(TestProgress.load(), 0);
+    EXPECT_TRUE(dialog_->TestRunsOnToItsEnd());
+    int answer = 0;
+    ui_->OnUi([&] { answer = dialog_->ShowMessage(38); });
+    ASSERT_TRUE(dialog_->ModalBoxOpen());
+    EXPECT_FALSE(dialog_->TestRunsOnToItsEnd());
+    ui_->Key(ui::kKeyBack);
+    ASSERT_FALSE(dialog_->ModalBoxOpen());
+    EXPECT_TRUE(dialog_->TestRunsOnToItsEnd());
+    ui_->Key(ui::kKeyTest);
+    EXPECT_FALSE(dialog_->TestRunsOnToItsEnd());
+}
