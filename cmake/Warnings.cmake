@@ -1,5 +1,10 @@
 function(otdr_apply_options target)
   target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic)
+  # GCC 12's optimiser reports copies inside std::string and std::vector of the standard library
+  # that cannot overlap or overflow: noise in every optimised build that hides real warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} INTERFACE -Wno-restrict -Wno-stringop-overflow)
+  endif()
   if(OTDR_WERROR)
     target_compile_options(${target} INTERFACE -Werror)
   endif()
