@@ -67,6 +67,8 @@ SdlFrontEnd::~SdlFrontEnd() {
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(int scale, std::string* error) {
     // A software renderer: the frame is one small texture, and it works on any X server.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own X framebuffer, not one behind an OpenGL driver it would load for that.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error)

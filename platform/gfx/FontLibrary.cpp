@@ -7,12 +7,12 @@
 #include <fontconfig/fontconfig.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-// fontconfig loses a few bytes while it parses its configuration, once per process. Its frames
-// carry no frame pointers, so the leak checker of the sanitizer builds only sees the library,
-// not the call: the library as a whole is exempted, in this file as it is in every program
-// that draws text.
+// fontconfig loses a few bytes while it parses its configuration, once per process, and so
+// does D-Bus when the desktop window connects to it. Their frames carry no frame pointers, so
+// the leak checker of the sanitizer builds only sees the library, not the call: the libraries
+// as a whole are exempted, in this file as it is in every program that draws text.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif
 namespace gfx::detail {

@@ -55,3 +55,21 @@ TEST(ProgramStart, StartsWithoutThePowerEvents) {
     ASSERT_EQ(run.status, 0) << run.stderrText;
     EXPECT_EQ(ReadText(dump).rfind("screen_code 0x0000\n", 0), 0u);
 }
+
+// In its desktop window under a private X server the program shows its screen and ends as
+// cleanly as without one: the window's system libraries leave nothing the leak check of the
+// sanitizer build reports.
+TEST(ProgramStart, RunsInItsWindowAndEndsCleanly) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    TestDataFolder folder;
+    const std::string shot = folder.path() + "/screen.png";
+    WriteText(folder.path() + "/script.txt", "key F1\nwait 300\nshot " + shot + "\nquit\n");
+    const ProgramRun run = RunProgramWith("--data " + Quote(folder.path() + "/data") +
+                                              " --script " + Quote(folder.path() + "/script.txt"),
+                                          folder.path() + "/stderr.txt", "timeout 120 xvfb-run -a");
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_EQ(run.stderrText.find("no display"), std::string::npos) << run.stderrText;
+    EXPECT_FALSE(ReadText(shot).empty());
+}
