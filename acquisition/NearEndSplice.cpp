@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -187,6 +188,39 @@ int SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge) {
     return shift;
 }
 
+namespace {
+
+constexpr double kLevelsPerDecadeOfPower = 5000.0;
+constexpr double kPulseMetresPerNs = 0.1499 / 1.468; // one way, at the usual group index
+
+double PulsePoints(const TracePiece& piece, double metresPerSample) {
+    return piece.pulseNs * kPulseMetresPerNs / std::max(metresPerSample, 1e-6);
+}
+
+// How fast the front falls (levels per point) over the fibre before the edge, 0 when too little
+// of it shows.
+double FrontFall(const TraceSlot& front, int edge) {
+    constexpr int kHalf = 100;
+    const int first = std::max(kMinSpliceEdge, edge - 2 * kHalf);
+    const int half = (edge - first) / 2;
+    if (half < kHalf / 4) {
+        return 0.0;
+    }
+    const double drop =
+        SlotWindowMean(front, first, half) - SlotWindowMean(front, first + half, half);
+    return std::max(0.0, drop / half);
+}
+
+// A pulse w points long gathers the backscatter of the w points in front of where its end lies,
+// the nearer of them brighter by the fibre's fall s: its level stands above that of the point
+// itself by 5000 log10((e^(kw) - 1) / kw), k = s ln10 / 5000.
+double PulseGathering(double fall, double points) {
+    const double kw = fall * std::numbers::ln10 / kLevelsPerDecadeOfPower * points;
+    return kw > 1e-9 ? kLevelsPerDecadeOfPower * std::log10(std::expm1(kw) / kw) : 0.0;
+}
+
+} // namespace
+
 JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const TraceSlot& back,
                   const TracePiece& backPiece, int edge, double metresPerSample) {
     constexpr int kLitMargin = 6000; // the front holds light to join 6 dB over its noise
@@ -254,11 +288,19 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
         return plan;
     }
     // No stretch holds light in both (the back saturated up to a splitter the front cannot see
-    // past): the shift is the ratio of the two settings, pulse energy and gain steps.
+    // past): the shift is the ratio of the two settings, pulse energy and gain steps, with what
+    // either trace was moved by before (a piece's full scale carries its shifts) and the light a
+    // wide pulse gathers from the brighter fibre in front of its end.
+    const double fall = FrontFall(front, plan.edge);
+    const double moves = frontPiece.fullScaleLevel > 0 && backPiece.fullScaleLevel > 0
+                             ? backPiece.fullScaleLevel - frontPiece.fullScaleLevel
+                             : 0.0;
     plan.shift = static_cast<int>(std::lround(
         kLevelsPerDecade * std::log10(std::max<double>(backPiece.pulseNs, 1) /
                                       std::max<double>(frontPiece.pulseNs, 1)) +
-        kLevelsPerAttenuationStep * (frontPiece.attenuationIndex - backPiece.attenuationIndex)));
+        kLevelsPerAttenuationStep * (frontPiece.attenuationIndex - backPiece.attenuationIndex) +
+        moves + PulseGathering(fall, PulsePoints(backPiece, metresPerSample)) -
+        PulseGathering(fall, PulsePoints(frontPiece, metresPerSample))));
     return plan;
 }
 

@@ -366,8 +366,13 @@ TEST(AutoTest, ALinkWithASplitterEndsWhereTheFibreDoes) {
     };
     // The last: the medium trial's light sinks into the noise at the splitter; the longest-range
     // trial saw the fibre on to 34 km, and the range holds it.
-    const Case cases[] = {
-        {4, 3000, 9000, 1}, {16, 6400, 9600, 0}, {8, 6500, 21500, 0}, {16, 21000, 34000, 0}};
+    // The last two: the narrow pulse in front sinks into its noise at the splitter, while the
+    // wide one behind is clipped up to it: the join falls at the splitter.
+    const Case cases[] = {{4, 3000, 9000, 1},
+                          {16, 6400, 9600, 0},
+                          {8, 6500, 21500, 0},
+                          {16, 21000, 34000, 0},
+                          {4, 20251, 49806, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("1:" + std::to_string(c.ratio) + " at " + std::to_string(c.splitterM));
         dev::FibreLink link;
@@ -383,6 +388,7 @@ TEST(AutoTest, ALinkWithASplitterEndsWhereTheFibreDoes) {
                          [&](double m) { return std::abs(m - c.splitterM) < PulseMetres(); }) -
             events.begin());
         ASSERT_LT(splitter + 1, static_cast<int>(events.size())) << "the splitter is no end";
+        EXPECT_NEAR(events[splitter], c.splitterM, 2 * MetresPerSample + 0.02 * PulseMetres());
         EXPECT_NEAR(EventTable.EventLoss[0][splitter], 10 * std::log10(c.ratio) + 0.5, 0.3);
     }
 }
