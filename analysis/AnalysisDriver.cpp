@@ -320,10 +320,10 @@ void FindSaturatedReflections(TraceAnalyzer& engine, const TraceSlot& raw, int r
 }
 
 // A reflection at twice the distance of an earlier reflection is its echo (light reflected back
-// by the front connector and a second time by that reflection), whatever its height.
-bool IsEchoOfEarlierReflection(const ListView& list, int k) {
+// by the front connector and a second time by that reflection), whatever its height: whether one
+// at p is the echo of a reflection listed before event k.
+bool IsEchoOfListedReflection(const ListView& list, int p, int k) {
     constexpr int kEchoSlack = 20;
-    const int p = list.Pos(k);
     const int pulse = static_cast<int>(list.e.TracePulseNs * kMetresPerPulseNs /
                                        std::max(list.e.SampleSpacing, TraceAnalyzer::kMinSpacing));
     const int tolerance = std::max(kEchoSlack, pulse / 4);
@@ -333,6 +333,10 @@ bool IsEchoOfEarlierReflection(const ListView& list, int k) {
         }
     }
     return false;
+}
+
+bool IsEchoOfEarlierReflection(const ListView& list, int k) {
+    return IsEchoOfListedReflection(list, list.Pos(k), k);
 }
 
 // The fibre-end search levels: above t1 the fibre still shines, at or below t2 (the tail's noise
@@ -407,6 +411,48 @@ int LastLitBlockEnd(const TraceSlot& raw, int first, const EndLevels& levels) {
     return end;
 }
 
+// The passes may miss a Fresnel end standing out of the noise past where the backscatter sank
+// into it (behind a splitter, say) when nothing is listed there: the first stretch of half a
+// pulse (three points at least) standing above the tail's noise band by half its width, rising
+// out of the dark (the points before it in the band on the mean; not the last of a fall into
+// it), no echo of a listed reflection, is that end, listed at the foot of its rise.
+void AddReflectionInTheDark(TraceAnalyzer& engine, const TraceSlot& raw, int cut,
+                            const NoiseBand& noise) {
+    constexpr int kMinRun = 3;
+    constexpr int kMinDark = 10;
+    // The noise band is read from the last windows of the trace: they must lie in the dark.
+    constexpr int kFirstNoiseWindow = 13301;
+    const ListView list{engine};
+    if (cut >= kFirstNoiseWindow || (list.Count() > 0 && list.Pos(list.Count()) > cut)) {
+        return;
+    }
+    const int pulse = static_cast<int>(engine.TracePulseNs * kMetresPerPulseNs /
+                                       std::max(engine.SampleSpacing, TraceAnalyzer::kMinSpacing));
+    const int run = std::max(kMinRun, pulse / 2);
+    const int level = noise.ceiling + noise.band;
+    int above = 0;
+    for (int x = std::max(cut + 1, 1); x < kTracePoints; ++x) {
+        above = raw[x] >= level ? above + 1 : 0;
+        if (above < run) {
+            continue;
+        }
+        int foot = x - run;
+        while (foot > cut && raw[foot - 1] < raw[foot]) {
+            --foot;
+        }
+        const int dark = std::max(kMinDark, pulse);
+        if (foot - dark <= cut || ClippedMean(raw, foot - dark, foot - 1) >= noise.ceiling) {
+            above = 0;
+            continue;
+        }
+        if (IsEchoOfListedReflection(list, foot, list.Count() + 1)) {
+            return;
+        }
+        engine.InsertEvent(static_cast<uint16_t>(foot | kReflectiveFlag), KindModerateRise, 1);
+        return;
+    }
+}
+
 int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
                  float endLossThreshold) {
     const EndLevels levels = EndSearchLevels(raw, rangeIndex, endLossThreshold);
@@ -452,6 +498,9 @@ int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
             engine.DeleteEvent(k - 1);
         }
     }
+    if (end != kNoFibreEnd) {
+        AddReflectionInTheDark(engine, raw, cut, noise);
+    }
     return end;
 }
 
@@ -468,14 +517,16 @@ void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int r
     if (end - last <= 2 * pulse + kSignalEndMargin || litTo <= litFrom) {
         return;
     }
-    // Fibre all the way: every block of the stretch stands above the dark level (but for its
-    // last ten blocks, where the fading level may touch it) and the level falls no faster than
-    // three times the fibre's attenuation, with 1 dB for the last of it sinking into the noise.
-    // The decaying tail of a reflection, or of the front, is neither.
+    // Fibre all the way: every block of the stretch stands above the dark level, or most of
+    // the ten blocks from it still do as the end search asks (the fading level touches it on
+    // its long way into the noise), and the level falls no faster than three times the fibre's
+    // attenuation, with 1 dB for the last of it sinking into the noise. The decaying tail of a
+    // reflection, or of the front, is neither.
     const EndLevels levels = EndSearchLevels(raw, rangeIndex, endLossThreshold);
     const int litBlocksTo = std::max(litFrom + kEndSearchStep, litTo - 10 * kEndSearchStep);
     for (int first = litFrom; first + kEndSearchStep <= litBlocksTo; first += kEndSearchStep) {
-        if (BlockMean(raw, first, kEndSearchStep) <= std::min(levels.t2, levels.lit)) {
+        if (BlockMean(raw, first, kEndSearchStep) <= std::min(levels.t2, levels.lit) &&
+            !StillLit(raw, first, levels)) {
             return;
         }
     }
@@ -504,6 +555,8 @@ PeakContext PeakContextOf(const TraceAnalyzer& engine, const TraceSlot& raw,
     c.spacing = request.Spacing;
     c.sampleStep = IndependentSampleStep(raw);
     c.pulseNsAt = [&engine, &request](int p) { return StretchPulseNs(engine, request, p); };
+    c.makeup = engine.Makeup;
+    c.fullScaleAt = FullScaleOf(engine.Makeup, raw);
     return c;
 }
 
@@ -532,8 +585,38 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
     return in;
 }
 
+// Where the back measurement of a joined trace starts clipped, the front's levels stand off its
+// full scale and the trace steps onto it at the edge: no light of the fibre's. An event the passes
+// find at such an edge goes; the step it hides shows where the back's light comes below full scale,
+// and is found and placed there.
+void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw) {
+    constexpr int kNearEdge = 5;
+    constexpr int kClippedPoints = 3;
+    constexpr int kClipTolerance = 20; // a clipped word converts to the full-scale level
+    const auto fullScaleAt = FullScaleOf(engine.Makeup, raw);
+    auto clippedFrom = [&](int edge) {
+        const int full = fullScaleAt(edge);
+        bool clipped = full > 0;
+        for (int x = edge; clipped && x < std::min(edge + kClippedPoints, kTracePoints); ++x) {
+            clipped = SampleAt(raw, x) >= full - kClipTolerance;
+        }
+        return clipped;
+    };
+    for (int k = engine.EventList[0]; k >= 1; --k) {
+        const int p = ListedPosition(engine.EventList[k]);
+        for (int piece = 1; piece < engine.Makeup.count; ++piece) {
+            const int edge = engine.Makeup.pieces[piece].firstPoint;
+            if (std::abs(p - edge) <= kNearEdge && clippedFrom(edge)) {
+                engine.DeleteEvent(k - 1);
+                break;
+            }
+        }
+    }
+}
+
 void PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
                 bool flagsFromList) {
+    DropStepsOntoClippedJoins(engine, raw);
     PlaceLossSteps(engine, PlacementInput(engine, raw, request, flagsFromList));
 }
 

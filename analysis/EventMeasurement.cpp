@@ -22,6 +22,7 @@ constexpr int kEdgeSamples = 11;
 // A peak within this of the full-scale level clipped on some of its shots at least.
 constexpr int kClipTolerance = 20;
 constexpr int kFlatTopSamples = 3;
+constexpr int kFootPoints = 8; // a reflection's height is read over their mean
 constexpr int kMinSlopeSamples = 10;
 constexpr double kSlopePrecision = 0.01 / 3; // dB/km: a shown slope holds to 0.01 at 3 sigma
 constexpr double kLossOverNoise = 5.0;       // a loss five times the noise of its measurement
@@ -661,8 +662,14 @@ private:
         const int to = Pos(n + 1) - 1;
         // Where the driver found the light to sink into the noise tells it best: a fibre that
         // fills the trace to its end leaves no noise floor for the level test to go by.
+        // An event before that point whose next lies well past it (a reflection standing out of
+        // the noise further on) and in front of which the light stands clear of the noise is
+        // the light's own fall into it: a splitter, say, not a wiggle of the fading backscatter.
         if (a_.FibreEndIndex > 0) {
-            return from >= a_.FibreEndIndex;
+            const bool fallIntoNoise = p < a_.FibreEndIndex &&
+                                       to > a_.FibreEndIndex + PulsePoints() + kClearBlock &&
+                                       Mean(p - kClearBlock, p - 1) >= clearLevel_;
+            return from >= a_.FibreEndIndex && !fallIntoNoise;
         }
         return from < to && EndAbove(from, to, litLevel_) - from < kMinClearFit;
     }
@@ -741,7 +748,9 @@ private:
             high = std::max(high, W(i));
             low = std::min(low, W(i));
         }
-        const int height = rows_ ? high - W(p) : high - low;
+        // Over the backscatter at the foot: the mean of the few points up to it, which a single
+        // point's noise on a noisy trace would move by as much as the height of a weak peak.
+        const int height = rows_ ? high - Mean(p - kFootPoints + 1, p) : high - low;
         const double ratio = std::pow(10.0, height * 0.0002) - 1.0;
         double rho = 10.0 * std::log10(std::max(pulseNs_, 1));
         if (ratio > (rows_ ? 0.0 : 1.0)) {

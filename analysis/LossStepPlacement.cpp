@@ -327,7 +327,15 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     // Elsewhere a detection may fire a little before it too: at a join of two measurements the
     // back one's clipped start steps down ahead of its fall.
     const int reachAhead = static_cast<int>(std::ceil((nb.last ? kSearchPulses : kLeadPulses) * d));
-    const int tHi = std::min(p + kSearchSlack + reachAhead, nb.next - 1);
+    int tHi = std::min(p + kSearchSlack + reachAhead, nb.next - 1);
+    // The line after the fall needs its points short of the next event: close behind it, the
+    // search stops where the latest fall still leaves them (the start lies before the detection
+    // at most a little after it).
+    const int afterLimit = nb.next - nb.nextLead - kSearchSlack - kMinFit / 2;
+    if (!nb.last) {
+        tHi = std::min(tHi, afterLimit - kMinFit - static_cast<int>(std::ceil(d)) - settle -
+                                kMinFit / 2);
+    }
     const int b1 = tLo - lead;
     // A detection in the dead zone of the event before it has no fibre in front to fit.
     if (tLo > p || tHi <= tLo || b1 - std::max(b0, b1 - fitLength) < kMinFit) {
@@ -346,8 +354,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         // of the clipped light and noise.
         fall.floor = NoiseFloorOf(t, a0, std::min(a0 + fitLength, kTracePoints - 1));
     } else {
-        const int a1 = std::min(
-            {nb.next - nb.nextLead - kSearchSlack - kMinFit / 2, a0 + fitLength, kTracePoints - 1});
+        const int a1 = std::min({afterLimit, a0 + fitLength, kTracePoints - 1});
         if (a1 - a0 < kMinFit) {
             return {static_cast<double>(p), false};
         }
@@ -421,7 +428,10 @@ void PlaceLossStep(TraceAnalyzer& engine, const StepPlacementInput& in, int k) {
                           : static_cast<int>(std::ceil(kSearchPulses * PulsePoints(in, nb.next)));
     }
     const Placement placement = PlaceOne(in, p, nb);
-    const int placed = static_cast<int>(std::lround(placement.at));
+    // A reflection is listed at its foot, the last point before it rises: its height is read
+    // over that point.
+    const int placed = static_cast<int>(placement.reflection ? std::floor(placement.at)
+                                                             : std::round(placement.at));
     const int low = nb.previous + 1;
     const int high = nb.last ? kLastSample : nb.next - 1;
     const int at = std::clamp(placed, std::min(low, p), std::max(high, p));

@@ -162,6 +162,31 @@ bool MeanPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r, int s
     return mean > before + margin && mean > after + margin;
 }
 
+// Whether a rise at foot climbs from the front measurement of a joined trace onto the clipped
+// start of the back one: the edge lies within the rise and the points from it hold full scale.
+bool RiseOntoClippedJoin(const TraceSlot& raw, const Rise& r, const PeakContext& c) {
+    constexpr int kClipTolerance = 20; // a clipped word converts to the full-scale level
+    constexpr int kClippedPoints = 3;
+    if (!c.fullScaleAt) {
+        return false;
+    }
+    for (int k = 1; k < c.makeup.count; ++k) {
+        const int edge = c.makeup.pieces[k].firstPoint;
+        if (edge < r.foot - kRiseSpan || edge > r.foot + kRiseSpan + 1) {
+            continue;
+        }
+        const int full = c.fullScaleAt(edge);
+        bool clipped = full > 0;
+        for (int x = edge; clipped && x < std::min(edge + kClippedPoints, kTracePoints); ++x) {
+            clipped = SampleAt(raw, x) >= full - kClipTolerance;
+        }
+        if (clipped) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& c) {
@@ -169,13 +194,42 @@ uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& 
     const Rise r = RiseOf(*c.raw, n, c.sampleStep);
     // The event must lie on that reflection: at its foot, or within its pulse after it.
     const bool onIt = n.p <= r.foot + n.reach && r.height > 0;
-    const bool peak = onIt && (PointPeak(*c.raw, n, r) || MeanPeak(*c.raw, n, r, c.sampleStep));
+    const bool peak = onIt && !RiseOntoClippedJoin(*c.raw, r, c) &&
+                      (PointPeak(*c.raw, n, r) || MeanPeak(*c.raw, n, r, c.sampleStep));
     return static_cast<uint16_t>(peak ? (r.foot | kReflectiveFlag) : n.p);
 }
 
+namespace {
+
+// Whether event k (1-based) stands within the pulse in front of the next event, whose rise is
+// the steeper one over both: on a noisy trace the passes may find one reflection twice, once a
+// little early. The two cannot be told apart (a reflection hides what lies within its pulse) and
+// are one event, the later one's.
+bool InFrontOfTheNextRise(const TraceAnalyzer& engine, int k, const PeakContext& c) {
+    if (k >= engine.EventList[0]) {
+        return false;
+    }
+    const Neighbourhood own = Around(engine, k, c);
+    const int next = ListedPosition(engine.EventList[k + 1]);
+    if (next - own.p > own.pulse) {
+        return false;
+    }
+    Neighbourhood both = own;
+    both.hi = std::min(next + kRiseLead, kLastSample);
+    const int rise = SteepestRise(*c.raw, both, c.sampleStep).first;
+    return rise > own.hi;
+}
+
+} // namespace
+
 void FlagReflectionPeaks(TraceAnalyzer& engine, const PeakContext& c) {
-    const int count = engine.EventList[0];
-    for (int k = 1; k <= count; ++k) {
+    for (int k = 1; k <= engine.EventList[0]; ++k) {
+        if (InFrontOfTheNextRise(engine, k, c)) {
+            engine.ManualMarks[k] |= engine.ManualMarks[k - 1];
+            engine.DeleteEvent(k - 1);
+            --k;
+            continue;
+        }
         engine.EventList[k] = ReflectionEntry(engine, k, c);
     }
 }

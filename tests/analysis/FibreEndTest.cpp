@@ -52,30 +52,39 @@ constexpr uint16_t Reflective(int at) {
 
 // Past the point where the backscatter sinks into the noise only a reflection standing out of
 // the noise stays (a Fresnel end beyond the dynamic range), and not when it lies at twice the
-// distance of an earlier reflection, whose echo it is.
+// distance of an earlier reflection, whose echo it is. Such a reflection the passes left out is
+// found, at the foot of its rise.
 TEST(FibreEnd, PastTheEndOnlyAReflectionStandingOutAndNoEchoStays) {
+    enum class Listed { Reflective, Loss, Nothing };
     struct Case {
         const char* name;
         int at;
-        bool reflective;
-        bool stays;
+        bool peak; // the trace shows a reflection there
+        Listed listed;
+        std::vector<int> expected;
     };
     const Case cases[] = {
-        {"reflection out of the noise", 9000, true, true},
-        {"echo of the reflection at 4000", 8000, true, false},
-        {"loss event in the noise", 9000, false, false},
+        {"reflection out of the noise", 9000, true, Listed::Reflective, {4000, 9000}},
+        {"echo of the reflection at 4000", 8000, true, Listed::Reflective, {4000}},
+        {"loss event in the noise", 9000, false, Listed::Loss, {4000}},
+        {"reflection the passes missed", 9000, true, Listed::Nothing, {4000, 8999}},
+        {"echo the passes missed", 8000, true, Listed::Nothing, {4000}},
     };
     for (const Case& c : cases) {
         TraceSlot t = FibreIntoNoise();
         AddReflection(t, 4000, 6000, 40);
-        AddReflection(t, c.at, 12000, 100);
-        auto engine = EngineWith(
-            {Reflective(4000), static_cast<uint16_t>(c.reflective ? Reflective(c.at) : c.at)});
+        if (c.peak) {
+            AddReflection(t, c.at, 12000, 100);
+        }
+        std::vector<uint16_t> listed{Reflective(4000)};
+        if (c.listed != Listed::Nothing) {
+            listed.push_back(
+                static_cast<uint16_t>(c.listed == Listed::Reflective ? Reflective(c.at) : c.at));
+        }
+        auto engine = EngineWith(listed);
         const int end = FindFibreEnd(*engine, t, 4, 10.0F);
         EXPECT_NEAR(end, kFibreEndsAt, 45) << c.name;
-        const std::vector<int> expected =
-            c.stays ? std::vector<int>{4000, c.at} : std::vector<int>{4000};
-        EXPECT_EQ(Positions(*engine), expected) << c.name;
+        EXPECT_EQ(Positions(*engine), c.expected) << c.name;
     }
 }
 

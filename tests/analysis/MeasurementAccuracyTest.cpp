@@ -22,8 +22,9 @@ double SpacingFor(int range) {
 }
 
 dev::SynthesizedTrace Synthesize(const dev::FibreLink& link, int range, int pulseNs,
-                                 int attenuation, uint32_t seed = 3, double noise = 1.0) {
-    dev::SynthesisRequest r = fixtures::RequestFor(link, 1550, pulseNs, SpacingFor(range));
+                                 int attenuation, uint32_t seed = 3, double noise = 1.0,
+                                 int nm = 1550) {
+    dev::SynthesisRequest r = fixtures::RequestFor(link, nm, pulseNs, SpacingFor(range));
     r.groupIndex = 1.468;
     r.attenuationStep = attenuation;
     r.seed = seed;
@@ -34,12 +35,13 @@ dev::SynthesizedTrace Synthesize(const dev::FibreLink& link, int range, int puls
 // A trace analysed as the main window analyses a measured one, with the record of how it was
 // acquired.
 struct Analysed {
-    Analysed(const TraceSlot& samples, int range, int pulseIndex, const TraceMakeup& makeup)
+    Analysed(const TraceSlot& samples, int range, int pulseIndex, const TraceMakeup& makeup,
+             uint16_t wavelengthCode = 6)
         : trace(samples) {
         request.Samples = &trace;
         request.Slot = 2;
         request.Spacing = SpacingFor(range);
-        request.WavelengthCode = 6;
+        request.WavelengthCode = wavelengthCode;
         request.RangeIndex = range;
         request.PulseIndex = pulseIndex;
         request.PulseNs = kPulseNs[pulseIndex];
@@ -196,6 +198,144 @@ TEST(MeasurementAccuracy, EveryViewShowsBoundsAndUnmeasuredSlopesTheSameWay) {
     EXPECT_EQ(EventAttenuationText(3, 2), "") << "past the count";
     EXPECT_EQ(EventReflectanceText(7, 0), "") << "no such slot";
     ClearEventSlot(3);
+}
+
+// A weak reflection on a connector's loss step (a -58 dB connector under a 3 us pulse lifts the
+// fall by a tenth of a dB) is a reflection all the same: listed at its foot, the last point before
+// it rises, so that its height is read over the backscatter and not over a point on its rise.
+TEST(MeasurementAccuracy, AWeakReflectionOnALossStepIsMeasuredFromItsFoot) {
+    constexpr int kRange = 7;
+    constexpr int kPulseIndex = 11; // 3000 ns
+    for (const double connectorM : {24961.4, 25003.0}) {
+        SCOPED_TRACE(connectorM);
+        dev::FibreLink link;
+        link.Fibre(connectorM).Connector(0.56, -58.4).Fibre(42000 - connectorM).AngledEnd();
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 3000, 0, 11, 0.05);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(3000, 0, kFullScale));
+        const int connector = a.Near(connectorM, 3000 * kPulseMetresPerNs);
+        ASSERT_GE(connector, 0);
+        EXPECT_NEAR(a.Metres(connector), connectorM, 2 * SpacingFor(kRange));
+        EXPECT_NEAR(EventTable.EventReflectance[2][connector], 58.4, 1.0);
+        EXPECT_NEAR(EventTable.EventLoss[2][connector], 0.56, 0.03);
+    }
+}
+
+// On a noisy trace behind a splitter the passes may find the end's reflection twice, once a
+// little early on the noise in front of its rise: the two cannot be told apart within the pulse
+// and are one event, the reflection at its foot with its own height.
+TEST(MeasurementAccuracy, AReflectionFoundTwiceOnANoisyTraceIsOneEvent) {
+    constexpr int kRange = 6;
+    constexpr int kPulseIndex = 10; // 1000 ns
+    const double pulseM = 1000 * kPulseMetresPerNs;
+    dev::FibreLink link;
+    link.Fibre(5054.6).Splitter(16, 0.5).Fibre(10578.7).End(-35);
+    for (const uint32_t seed : {3U, 4U, 5U, 6U, 7U, 8U}) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 1000, 1, seed, 4.0);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(1000, 1, kFullScale));
+        int nearEnd = 0;
+        for (int i = 0; i < a.Count(); ++i) {
+            nearEnd += std::fabs(a.Metres(i) - 15633.3) <= 2 * pulseM ? 1 : 0;
+        }
+        EXPECT_EQ(nearEnd, 1) << "one event at the end";
+        const int end = a.Near(15633.3, 2 * SpacingFor(kRange));
+        ASSERT_GE(end, 0);
+        EXPECT_NEAR(EventTable.EventReflectance[2][end], 35.0, 1.0);
+    }
+}
+
+// A splitter that takes the backscatter into the noise, with the fibre's Fresnel end standing
+// out of it further on: the light's fall into the noise is the splitter's, an event of its own,
+// and the reflection beyond is the end.
+TEST(MeasurementAccuracy, ASplitterIntoTheNoiseStaysAnEventInFrontOfTheEnd) {
+    constexpr int kRange = 4;
+    constexpr int kPulseIndex = 6; // 160 ns
+    dev::FibreLink link;
+    link.Fibre(418.3).Connector(0.5, -54).Fibre(743).Splitter(16, 0.5).Fibre(1771).End(-18);
+    for (const uint32_t seed : {3U, 4U, 5U}) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 3, seed, 3.0);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(160, 3, kFullScale));
+        const double pulseM = 160 * kPulseMetresPerNs;
+        const int splitter = a.Near(1161.3, pulseM);
+        ASSERT_GE(splitter, 0) << "the splitter";
+        EXPECT_NEAR(a.Metres(splitter), 1161.3, 2 * SpacingFor(kRange) + 0.02 * pulseM);
+        EXPECT_GT(EventTable.EventLoss[2][splitter], 10.0);
+        ASSERT_EQ(a.Count() - 1, splitter + 1);
+        EXPECT_NEAR(a.Metres(a.Count() - 1), 2932.3, 2 * SpacingFor(kRange)) << "the end";
+    }
+}
+
+// A wide pulse's light behind a splitter fades into the noise over tens of kilometres, a block
+// of it touching the noise now and then before it is gone: the fibre goes on to where it sinks
+// for good, and the splitter is a loss, not the end. Twenty noise draws at the averaged noise of
+// that range, every one of which must hold.
+TEST(MeasurementAccuracy, AWidePulseFadingSlowlyBehindASplitterEndsWhereItSinks) {
+    constexpr int kRange = 8;
+    constexpr int kPulseIndex = 14; // 10 us
+    constexpr double kNoise = 0.72;
+    dev::FibreLink link;
+    link.Fibre(35328).Splitter(8, 0.5).Fibre(82432).AngledEnd();
+    for (uint32_t seed = 100; seed < 120; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 10000, 2, seed, kNoise);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(10000, 2, kFullScale));
+        const int splitter = a.Near(35328, 10000 * kPulseMetresPerNs);
+        ASSERT_GE(splitter, 0);
+        ASSERT_LT(splitter, a.Count() - 1) << "the splitter is no end";
+        EXPECT_NEAR(EventTable.EventLoss[2][splitter], 10 * std::log10(8.0) + 0.5, 0.03);
+    }
+}
+
+// The narrow pulse in front of a joined trace sinks into its noise at a splitter, while the wide
+// one behind is clipped up to it: nothing holds light in both, and the two are matched by their
+// settings, the shift either was moved by already, and the light a wide pulse gathers from the
+// brighter fibre in front of its end. The join's edge onto the clipped stretch is no event; the
+// splitter is measured where its fall comes out of full scale.
+TEST(MeasurementAccuracy, ASplitterWhereTheJoinFallsIsMeasuredFromTheWideFall) {
+    constexpr int kRange = 8;
+    constexpr int kWideIndex = 15; // 20 us
+    constexpr double kSplitterM = 20251;
+    constexpr int kMoved = 1500; // the wide trace's shift from an earlier join
+    constexpr uint16_t kCode1310 = 1;
+    dev::FibreLink link;
+    link.Fibre(kSplitterM).Splitter(4, 0.5).Fibre(29555).AngledEnd();
+    const dev::SynthesizedTrace near = Synthesize(link, kRange, 1000, 3, 5, 1.0, 1310);
+    const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, 6, 1.0, 1310);
+    const dev::SynthesizedTrace quiet = Synthesize(link, kRange, 20000, 4, 6, 1.0, 1310);
+    TraceSlot back = wide.samples;
+    for (uint16_t& v : back) {
+        v = static_cast<uint16_t>(v + kMoved);
+    }
+    const TracePiece frontPiece{0, 1000, 3, kFullScale};
+    const TracePiece backPiece{0, 20000, 0, kFullScale + kMoved};
+    const int splitterPoint = static_cast<int>(kSplitterM / SpacingFor(kRange));
+    ASSERT_GE(wide.samples[splitterPoint - 30], kFullScale) << "the wide pulse clips up to it";
+    const JoinPlan plan = PlanJoin(near.samples, frontPiece, back, backPiece, splitterPoint + 300,
+                                   SpacingFor(kRange));
+    ASSERT_LT(plan.edge, splitterPoint) << "the edge comes back in front of the splitter";
+    // The wide trace four gain steps lower, unclipped, tells the true ratio.
+    const int truth =
+        quiet.samples[plan.edge - 40] + 4 * 2500 + kMoved - near.samples[plan.edge - 40];
+    EXPECT_NEAR(plan.shift, truth, 100);
+
+    TraceSlot joined = back;
+    for (int i = 0; i < plan.edge; ++i) {
+        joined[i] = static_cast<uint16_t>(near.samples[i] + plan.shift);
+    }
+    const TraceMakeup makeup = JoinMakeups(WholeMakeup(1000, 3, kFullScale), plan.shift,
+                                           WholeMakeup(20000, 0, kFullScale + kMoved), plan.edge);
+    Analysed a(joined, kRange, kWideIndex, makeup, kCode1310);
+    const double pulseM = 20000 * kPulseMetresPerNs;
+    int nearEdge = 0;
+    for (int i = 0; i < a.Count(); ++i) {
+        nearEdge += std::fabs(a.Metres(i) - kSplitterM) <= pulseM ? 1 : 0;
+    }
+    EXPECT_EQ(nearEdge, 1) << "the splitter alone, nothing at the edge";
+    const int splitter = a.Near(kSplitterM, pulseM);
+    ASSERT_GE(splitter, 0);
+    EXPECT_NEAR(a.Metres(splitter), kSplitterM, 2 * SpacingFor(kRange) + 0.02 * pulseM);
+    EXPECT_NEAR(EventTable.EventLoss[2][splitter], 10 * std::log10(4.0) + 0.5, 0.05);
 }
 
 } // namespace
