@@ -620,6 +620,30 @@ void PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisReque
     PlaceLossSteps(engine, PlacementInput(engine, raw, request, flagsFromList));
 }
 
+// A strong reflection leaves a tail: the receiver's exponential, from far above the backscatter,
+// takes many time constants to sink back onto it, and the passes may take that fall for a loss of
+// its own (a -36 dB connector under 160 ns reads as a 3 dB step some 30 m behind it, and itself
+// as no loss at all). A non-reflective event inside a reflection's dead zone, before the trace
+// has settled from it, is that tail: it goes, and the reflection is measured across it. The last
+// event, the fibre's end, is the end search's.
+void DropStepsInReflectionTails(TraceAnalyzer& engine, const AnalysisRequest& request) {
+    TraceSums sums;
+    sums.Load(engine.WorkTrace);
+    const SectionLines lines(EngineSectionContext(
+        engine, sums, [&engine, &request](int p) { return StretchPulseNs(engine, request, p); }));
+    for (int k = 2; k < engine.EventList[0];) {
+        const uint16_t before = engine.EventList[k - 1];
+        const int p = ListedPosition(engine.EventList[k]);
+        const int limit = ListedPosition(engine.EventList[k + 1]);
+        if (!IsReflectiveEntry(engine.EventList[k]) && IsReflectiveEntry(before) &&
+            p < lines.SettledAfter(ListedPosition(before), limit)) {
+            engine.DeleteEvent(k - 1);
+        } else {
+            ++k;
+        }
+    }
+}
+
 // The steps the passes missed, each a reflection at its foot or a loss placed where it starts.
 void AddMissedSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
                     bool flagsFromList) {
@@ -676,6 +700,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
                         request.PulseNs, request.Spacing);
         FlagReflectionPeaks(engine, PeakContextOf(engine, raw, request));
         DropFallsOfReflections(engine);
+        DropStepsInReflectionTails(engine, request);
         PlaceSteps(engine, raw, request, true);
         AddMissedSteps(engine, raw, request, true);
         engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,

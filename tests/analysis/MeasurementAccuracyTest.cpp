@@ -220,6 +220,28 @@ TEST(MeasurementAccuracy, AWeakReflectionOnALossStepIsMeasuredFromItsFoot) {
     }
 }
 
+// A strong connector clips the receiver, and the receiver's exponential then takes many time
+// constants to sink from far above the backscatter back onto it: that tail is the connector's,
+// no loss of its own, and the connector's loss is measured across it.
+TEST(MeasurementAccuracy, AStrongReflectionsTailIsNoEvent) {
+    constexpr int kRange = 4;
+    constexpr int kPulseIndex = 6; // 160 ns
+    constexpr uint16_t kCode1310 = 1;
+    dev::FibreLink link;
+    link.Fibre(1405.8).Connector(0.28, -36.4).Fibre(1169).Splice(0.29).Fibre(751).AngledEnd();
+    const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 0, 9, 1.0, 1310);
+    Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(160, 0, kFullScale), kCode1310);
+    const double pulseM = 160 * kPulseMetresPerNs;
+    const int connector = a.Near(1405.8, 2 * SpacingFor(kRange));
+    ASSERT_GE(connector, 0);
+    ASSERT_LT(connector + 1, a.Count());
+    EXPECT_GT(a.Metres(connector + 1), 1405.8 + 10 * pulseM) << "nothing in the tail";
+    EXPECT_NEAR(EventTable.EventLoss[2][connector], 0.28, 0.03);
+    const int splice = a.Near(2574.8, pulseM);
+    ASSERT_GE(splice, 0);
+    EXPECT_NEAR(EventTable.EventLoss[2][splice], 0.29, 0.03);
+}
+
 // On a noisy trace behind a splitter the passes may find the end's reflection twice, once a
 // little early on the noise in front of its rise: the two cannot be told apart within the pulse
 // and are one event, the reflection at its foot with its own height.
