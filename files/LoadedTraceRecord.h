@@ -25,6 +25,8 @@ struct LoadedEventBlock {
     std::array<float, kMaxEvents> loss{};           // dB
     std::array<float, kMaxEvents> reflectance{};    // dB
     std::array<float, kMaxEvents> cumulativeLoss{}; // dB
+    // EventFlags of the analysis; not in the older file, whose events stand as stored.
+    std::array<uint8_t, kMaxEvents> flags{};
 };
 
 struct LoadedTraceRecord {

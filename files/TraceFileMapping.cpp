@@ -2,6 +2,8 @@
 
 #include "acquisition/TraceData.h"
 #include "analysis/EventTable.h"
+#include "analysis/LossStepPlacement.h"
+#include "analysis/SectionLines.h"
 #include "app/Globals.h"
 #include "files/TraceFileConversions.h"
 #include "files/TraceSource.h"
@@ -337,6 +339,36 @@ bool IsStartEvent(const SorKeyEvent& e) {
     return e.propagationTime == 0 && e.code == kStartEventCode;
 }
 
+// The slope of the sections whose attenuation the file leaves 0 (not measured): the one that
+// makes the last event's cumulative loss the file's end-to-end loss, where the file gives that
+// loss up to the last event; otherwise 0, as the stored value says.
+double UnmeasuredSlope(const SorRecord& record, size_t first, uint32_t groupIndex) {
+    const SorKeyEvents& k = record.keyEvents;
+    const std::vector<SorKeyEvent>& events = k.events;
+    if (k.endToEndLoss <= 0 || events.size() <= first || k.endToEndMarkers[0] != 0 ||
+        static_cast<uint32_t>(k.endToEndMarkers[1]) != events.back().propagationTime) {
+        return 0.0;
+    }
+    double known = 0;
+    double unknownKm = 0;
+    double previous = 0;
+    for (size_t i = first; i < events.size(); ++i) {
+        const double distance = KmFromTime(events[i].propagationTime, groupIndex);
+        const double section = std::max(0.0, distance - previous);
+        if (events[i].attenuation == 0) {
+            unknownKm += section;
+        } else {
+            known += events[i].attenuation * 0.001 * section;
+        }
+        if (i + 1 < events.size() || i == first) {
+            known += events[i].loss * 0.001;
+        }
+        previous = distance;
+    }
+    const double rest = k.endToEndLoss * 0.001 - known;
+    return unknownKm > 0 && rest > 0 ? rest / unknownKm : 0.0;
+}
+
 bool ConvertEvents(const SorRecord& record, uint32_t groupIndex, uint32_t spacingUm,
                    LoadedEventBlock& out) {
     const std::vector<SorKeyEvent>& events = record.keyEvents.events;
@@ -347,6 +379,7 @@ bool ConvertEvents(const SorRecord& record, uint32_t groupIndex, uint32_t spacin
         return false;
     }
     const double spacingKm = spacingUm * kKmPerMicrometre;
+    const double unmeasuredSlope = UnmeasuredSlope(record, first, groupIndex);
     out.count = static_cast<uint16_t>(kept);
     double previousDistance = 0;
     double cumulative = 0;
@@ -359,10 +392,12 @@ bool ConvertEvents(const SorRecord& record, uint32_t groupIndex, uint32_t spacin
         }
         const double attenuation = e.attenuation * 0.001;
         const double loss = e.loss * 0.001;
+        const bool unmeasured = e.attenuation == 0 && distance > previousDistance;
+        const double slope = unmeasured ? unmeasuredSlope : attenuation;
         if (i == 0) {
-            cumulative = attenuation * distance + loss;
+            cumulative = slope * distance + loss;
         } else {
-            cumulative += attenuation * (distance - previousDistance) + (i + 1 < kept ? loss : 0);
+            cumulative += slope * (distance - previousDistance) + (i + 1 < kept ? loss : 0);
         }
         previousDistance = distance;
         out.position[i] = static_cast<uint16_t>(position);
@@ -372,8 +407,32 @@ bool ConvertEvents(const SorRecord& record, uint32_t groupIndex, uint32_t spacin
         out.loss[i] = static_cast<float>(loss);
         out.reflectance[i] = ReflectanceMagnitude(e.reflectance);
         out.cumulativeLoss[i] = static_cast<float>(cumulative);
+        out.flags[i] = unmeasured ? AttenuationNotMeasured : 0;
     }
     return true;
+}
+
+// A reflection whose peak reaches the flat top of the file's trace (a clipped stretch converts
+// to one exact level) was clipped when measured: its stored reflectance is a bound.
+void MarkClippedReflections(const TraceSlot& trace, double pulseNs, uint32_t spacingUm,
+                            LoadedEventBlock& events) {
+    const int fullScale = FullScaleOf(TraceMakeup{}, trace)(0);
+    if (fullScale <= 0 || spacingUm == 0) {
+        return;
+    }
+    const int halfPulse = static_cast<int>(pulseNs * kPulseMetresPerNs / (2 * spacingUm * 1e-6));
+    for (size_t i = 0; i < events.count; ++i) {
+        if (events.reflectance[i] == 0) {
+            continue;
+        }
+        const int p = events.position[i];
+        const int from = std::max(0, p - 2);
+        const int last = std::min<int>(kLastSample, p + std::max(halfPulse, 2));
+        const auto top = *std::max_element(trace.begin() + from, trace.begin() + last + 1);
+        if (top >= fullScale) {
+            events.flags[i] |= ReflectanceIsBound;
+        }
+    }
 }
 
 } // namespace
@@ -416,6 +475,7 @@ int ConvertSorToLoadedTrace(const SorRecord& record, int slot, LoadedTraceRecord
         loaded.events[k] = LoadedEventBlock{};
         return -1;
     }
+    MarkClippedReflections(loaded.samples[k], loaded.pulse, loaded.spacing[k], loaded.events[k]);
     return 0;
 }
 
@@ -463,6 +523,7 @@ void CopyEvents(const LoadedTraceRecord& loaded) {
         EventTable.EventLoss[s] = e.loss;
         EventTable.EventReflectance[s] = e.reflectance;
         EventTable.EventCumulativeLoss[s] = e.cumulativeLoss;
+        EventTable.EventFlags[s] = e.flags;
     }
 }
 

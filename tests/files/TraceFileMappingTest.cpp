@@ -608,3 +608,42 @@ TEST_F(TraceFileMappingTest, ReflectanceIsNegativeInTheFileAndAMagnitudeInThePro
     EXPECT_FLOAT_EQ(loaded->events[0].reflectance[1], 45.0F);
     EXPECT_FLOAT_EQ(loaded->events[0].reflectance[2], 0.0F) << "no value, not -2147483 dB";
 }
+
+// What the analysis could not measure comes back from a file as it was shown: a section whose
+// slope was dashed is stored as 0, yet the link's loss is the file's end-to-end loss, not the
+// event losses alone; a reflection that clipped (its peak on the trace's flat top) is a bound.
+TEST_F(TraceFileMappingTest, UnmeasuredSlopesAndClippedPeaksComeBackAsShown) {
+    const double km = PointSpacing() / 1000;
+    SetEvents(0, {{3000, EventTypeCode::Reflect, 0.33F, 0.4F, 48.0F},
+                  {5000, EventTypeCode::Down, 0.0F, 0.2F, 0.0F},
+                  {9000, EventTypeCode::Reflect, 0.0F, 0.0F, 32.0F}});
+    EventTable.EventFlags[0][1] = AttenuationNotMeasured;
+    EventTable.EventFlags[0][2] = AttenuationNotMeasured | ReflectanceIsBound;
+    // Shown live: 0.33 dB/km before the connector; the later sections' estimate 0.35 dB/km.
+    const float c0 = static_cast<float>(0.33 * 3000 * km + 0.4);
+    const float c1 = static_cast<float>(c0 + 0.35 * 2000 * km + 0.2);
+    const float c2 = static_cast<float>(c1 + 0.35 * 4000 * km);
+    EventTable.EventCumulativeLoss[0][0] = c0;
+    EventTable.EventCumulativeLoss[0][1] = c1;
+    EventTable.EventCumulativeLoss[0][2] = c2;
+    for (int i = 9000; i < 9006; ++i) {
+        TraceSamples[0][static_cast<size_t>(i)] = 60000; // the end's clipped top
+    }
+    const std::vector<uint8_t> file = Save(0, kWavelengthCode1550, 5);
+
+    SetUp();
+    SorRecord record;
+    auto loaded = std::make_unique<LoadedTraceRecord>();
+    ASSERT_EQ(Load({file}, record, *loaded), 0);
+    LoadedTraceView view;
+    ASSERT_EQ(ApplyLoadedTrace(*loaded, record, kFileKindSor, view), 0);
+    ASSERT_EQ(EventTable.EventCount[0], 3);
+    EXPECT_NEAR(EventTable.EventCumulativeLoss[0][0], c0, 0.002);
+    EXPECT_NEAR(EventTable.EventCumulativeLoss[0][1], c1, 0.002);
+    EXPECT_NEAR(EventTable.EventCumulativeLoss[0][2], c2, 0.002) << "the end-to-end loss";
+    EXPECT_EQ(EventAttenuationText(0, 0), "0.330");
+    EXPECT_EQ(EventAttenuationText(0, 1), "------");
+    EXPECT_EQ(EventAttenuationText(0, 2), "------");
+    EXPECT_EQ(EventReflectanceText(0, 0), "-48.0") << "below the top";
+    EXPECT_EQ(EventReflectanceText(0, 2), ">-32.0");
+}
