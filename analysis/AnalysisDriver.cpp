@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kMergeLimit = 100;
-constexpr int kNoFibreEnd = 16284;
 constexpr int kEndSearchStep = 40;
 constexpr int kSignalEndMargin = 200;
 constexpr int kFadeIntoNoise = 1000;
@@ -548,15 +547,16 @@ int StretchPulseNs(const TraceAnalyzer& engine, const AnalysisRequest& request, 
                     piece != nullptr && piece->pulseNs > 0 ? int{piece->pulseNs} : request.PulseNs);
 }
 
-PeakContext PeakContextOf(const TraceAnalyzer& engine, const TraceSlot& raw,
+PeakContext PeakContextOf(TraceAnalyzer& engine, const TraceSlot& raw,
                           const AnalysisRequest& request) {
     PeakContext c;
     c.raw = &raw;
     c.spacing = request.Spacing;
-    c.sampleStep = IndependentSampleStep(raw);
+    const TraceTraits& traits = TraitsOf(engine, raw);
+    c.sampleStep = traits.sampleStep;
     c.pulseNsAt = [&engine, &request](int p) { return StretchPulseNs(engine, request, p); };
     c.makeup = engine.Makeup;
-    c.fullScaleAt = FullScaleOf(engine.Makeup, raw);
+    c.fullScaleAt = FullScaleOf(engine.Makeup, traits.flatTop);
     return c;
 }
 
@@ -569,8 +569,9 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
     int32_t floor = 0;
     engine.EstimateNoise(&floor);
     in.noiseFloor = floor;
+    in.floorShows = FloorIsTheNoise(engine.FibreEndIndex);
     in.pulseNsAt = [&engine, &request](int p) { return StretchPulseNs(engine, request, p); };
-    in.fullScaleAt = FullScaleOf(engine.Makeup, raw);
+    in.fullScaleAt = FullScaleOf(engine.Makeup, TraitsOf(engine, raw).flatTop);
     in.reflective = [&engine, flagsFromList](int k) {
         return flagsFromList ? IsReflectiveEntry(engine.EventList[k + 1])
                              : IsReflectiveKind(engine.EventKinds[k]);
@@ -593,7 +594,7 @@ void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw) {
     constexpr int kNearEdge = 5;
     constexpr int kClippedPoints = 3;
     constexpr int kClipTolerance = 20; // a clipped word converts to the full-scale level
-    const auto fullScaleAt = FullScaleOf(engine.Makeup, raw);
+    const auto fullScaleAt = FullScaleOf(engine.Makeup, TraitsOf(engine, raw).flatTop);
     auto clippedFrom = [&](int edge) {
         const int full = fullScaleAt(edge);
         bool clipped = full > 0;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kClearOfNoise = 2000; // over the signal margin: clearly above the noise
 constexpr int kClearBlock = 20;
+constexpr int kClearOfFloor = 3000; // 3 dB: the light is twice the noise
 constexpr int kMinClearFit = 20;
 constexpr int kNoiseSpan = 300; // samples before an event its noise is measured over
 // The least dead zone at either end of the trace, in samples (the first line of the trace
@@ -72,6 +73,7 @@ public:
         a_.TraceMaximum();
         int32_t floor = 0;
         const int amplitude = a_.EstimateNoise(&floor);
+        floor_ = floor;
         clearLevel_ = floor + LevelThresholdFor(amplitude) + kClearOfNoise;
         litLevel_ = std::min(clearLevel_, a_.LitLevel(kClearBlock));
         sums_.Load(w_);
@@ -714,7 +716,12 @@ private:
         const bool tooSmall = std::fabs(loss) <= threshold && !reflective;
         const bool nearStart =
             (std::fabs(loss) > 2.0F || (!reflective && p < 180)) && Metres(p) < 70 && pulseNs_ > 10;
-        if (tooSmall || nearStart || (!reflective && InTheNoise(n, p))) {
+        // Within 3 dB of the floor the light is no more than the noise, and the log of the two
+        // bends the trace where it fades into it: a step found there is the noise's.
+        // (Only where the floor is the noise's: a fibre filling the trace leaves none to go by.)
+        const bool onTheNoise = !reflective && FloorIsTheNoise(a_.FibreEndIndex) &&
+                                Mean(p - kClearBlock, p - 1) < floor_ + kClearOfFloor;
+        if (tooSmall || nearStart || onTheNoise || (!reflective && InTheNoise(n, p))) {
             Delete(n);
             resume = std::max(n - 1, 0);
             return false;
@@ -1043,6 +1050,7 @@ private:
     double lastEstimate_ = 0.0;
     int clearLevel_ = 0; // where a section's line is fitted: well clear of the noise
     int litLevel_ = 0;   // where light still stands out of the noise at all
+    int floor_ = 0;      // the noise floor's level
     double firstValue_ = 0.0;
     bool lineFlag_ = false;
     double cleanLossNoise_ = -1.0; // dB, of the event being measured; negative: not known

@@ -31,8 +31,11 @@ constexpr double kFineStep = 0.1;  // samples
 // The filter's exponential has died out this many time constants after the pulse.
 constexpr double kSettledFilters = 15.0;
 constexpr double kNoFilter = 1e-3; // samples: a filter this fast passes the ramp as it is
-constexpr double kNoDecay = 1e-6;  // over the pulse: the ramp is linear
-constexpr int kClipTolerance = 20; // a clipped word converts to the full-scale level
+// The fibre's power falls by less than this share over the pulse: the ramp bends by a quarter of
+// it at most, and is taken as linear.
+constexpr double kNoDecay = 1e-3;
+constexpr int kClipTolerance = 20;  // a clipped word converts to the full-scale level
+constexpr int kClearOfFloor = 3000; // 3 dB: the light is twice the noise
 
 struct Line {
     double slope = 0;
@@ -390,6 +393,13 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     // Under a clipped stretch the light may be anything above full scale: no reflection there can
     // be told from the backscatter.
     if (std::find(fall.clipped.begin(), fall.clipped.end(), true) != fall.clipped.end()) {
+        return {plain, false};
+    }
+    // A weak reflection shows only in the fit of the fall, which needs the light clear of the
+    // noise: on the last few dB over the floor the log of light and noise bends the fall itself.
+    // Nor is a fall into the noise one the model can add a reflection to (as at the end).
+    if (in.floorShows && (before.At(tLo) < in.noiseFloor + kClearOfFloor ||
+                          after.At(tHi) < in.noiseFloor + kClearOfFloor)) {
         return {plain, false};
     }
     const auto [lit, litFit] = BestStart(fall, tLo, tHi, true);

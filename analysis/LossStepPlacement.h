@@ -27,6 +27,9 @@ struct StepPlacementInput {
     const TraceSlot* trace = nullptr;
     double spacing = 1.0;
     int noiseFloor = 0; // level of the trace's noise floor
+    // Whether the floor is the noise's: the light sinks into the noise before the trace's last
+    // window (a fibre filling the trace leaves none, and the level there is the fibre's).
+    bool floorShows = false;
     // The pulse (ns) that acquired the points at a position, and the level its clipped words
     // take (0 when unknown).
     std::function<int(int position)> pulseNsAt;

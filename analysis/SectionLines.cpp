@@ -170,13 +170,30 @@ double TraceSums::Mean(int first, int last) const {
     return static_cast<double>(y_[last + 1] - y_[first]) / (last - first + 1);
 }
 
-std::function<int(int point)> FullScaleOf(const TraceMakeup& makeup, const TraceSlot& trace) {
+const TraceTraits& TraitsOf(TraceAnalyzer& engine, const TraceSlot& trace) {
+    TraceTraits& t = engine.Traits;
+    if (!t.known || t.trace != trace) {
+        t.trace = trace;
+        t.known = true;
+        t.sampleStep = IndependentSampleStep(trace);
+        t.flatTop = FlatTopOf(trace);
+    }
+    return t;
+}
+
+int FlatTopOf(const TraceSlot& trace) {
     const int top = *std::max_element(trace.begin(), trace.end());
-    const auto flat = std::count(trace.begin(), trace.end(), top);
-    const int fileFullScale = flat >= kFlatTopSamples ? top : 0;
-    return [makeup, fileFullScale](int p) {
+    return std::count(trace.begin(), trace.end(), top) >= kFlatTopSamples ? top : 0;
+}
+
+std::function<int(int point)> FullScaleOf(const TraceMakeup& makeup, const TraceSlot& trace) {
+    return FullScaleOf(makeup, FlatTopOf(trace));
+}
+
+std::function<int(int point)> FullScaleOf(const TraceMakeup& makeup, int flatTop) {
+    return [makeup, flatTop](int p) {
         const TracePiece* piece = makeup.PieceAt(p);
-        return piece != nullptr ? piece->fullScaleLevel : fileFullScale;
+        return piece != nullptr ? piece->fullScaleLevel : flatTop;
     };
 }
 
@@ -193,10 +210,11 @@ SectionContext EngineSectionContext(TraceAnalyzer& engine, const TraceSums& sums
         std::min(c.clearLevel, std::max(floor + kClearOfFloor, engine.LitLevel(kClearBlock)));
     const int code = IsWavelengthCode(engine.TraceWavelengthCode) ? engine.TraceWavelengthCode : 1;
     c.fibreDropPerSample = 2 * TypicalAttenuation[code] * engine.SampleSpacing;
-    c.sampleStep = IndependentSampleStep(engine.WorkTrace);
+    const TraceTraits& traits = TraitsOf(engine, engine.WorkTrace);
+    c.sampleStep = traits.sampleStep;
     c.pulseNsAt = std::move(pulseNsAt);
     c.makeup = engine.Makeup;
-    c.fullScaleAt = FullScaleOf(engine.Makeup, engine.WorkTrace);
+    c.fullScaleAt = FullScaleOf(engine.Makeup, traits.flatTop);
     return c;
 }
 
@@ -292,11 +310,6 @@ int SectionLines::ClearEnd(int first, int last, int level) const {
     return last;
 }
 
-bool SectionLines::Clipped(int x) const {
-    const int full = c_.fullScaleAt(x);
-    return full > 0 && (*c_.trace)[x] >= full - kClipTolerance;
-}
-
 SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level) const {
     const int last0 = LastBefore(p);
     const Span span{SettledAfter(q, last0), last0};
@@ -319,17 +332,21 @@ SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level) 
     if (nearP) {
         std::reverse(pieces.begin(), pieces.end());
     }
+    const TraceSlot& t = *c_.trace;
     for (Span piece : pieces) {
+        // One measurement's stretch: one full scale over it.
+        const int full = piece.last >= piece.first ? c_.fullScaleAt(piece.first) : 0;
+        auto clipped = [&](int x) { return full > 0 && t[x] >= full - kClipTolerance; };
         if (nearP) {
             for (int x = piece.last; x >= piece.first; --x) {
-                if (Clipped(x)) {
+                if (clipped(x)) {
                     piece.first = x + 1;
                     break;
                 }
             }
         } else {
             for (int x = piece.first; x <= piece.last; ++x) {
-                if (Clipped(x)) {
+                if (clipped(x)) {
                     piece.last = x - 1;
                     break;
                 }

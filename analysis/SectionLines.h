@@ -93,10 +93,18 @@ struct SectionStep {
 };
 
 class TraceAnalyzer;
+struct TraceTraits;
+
+// The traits of `trace`, read off it once and kept in the engine while the trace stays the same.
+const TraceTraits& TraitsOf(TraceAnalyzer& engine, const TraceSlot& trace);
 
 // The level a clipped word takes at each point: the full scale of the stretch's measurement, or
-// for a trace from a file (makeup unknown) a flat top at the trace's maximum; 0 when unknown.
+// for a trace from a file (makeup unknown) its flat top; 0 when unknown.
+std::function<int(int point)> FullScaleOf(const TraceMakeup& makeup, int flatTop);
 std::function<int(int point)> FullScaleOf(const TraceMakeup& makeup, const TraceSlot& trace);
+
+// The trace's maximum where three points at least hold it (a clipped trace from a file), else 0.
+int FlatTopOf(const TraceSlot& trace);
 
 // The context of the engine's trace (its WorkTrace, noise floor and makeup): a line is fitted
 // only where the level stands clear of the noise by the signal margin and 2 dB, a fibre falls at
@@ -137,7 +145,6 @@ private:
         int last = -1;
     };
     Span PlainSpan(int q, int p, bool nearP, int level) const;
-    bool Clipped(int x) const;
     int ClearEnd(int first, int last, int level) const;
     int PastFullScale(int first, int limit) const;
     int StepDeadPoints(int at) const;

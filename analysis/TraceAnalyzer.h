@@ -26,6 +26,14 @@ inline constexpr bool IsReflectiveKind(int32_t kind) {
 
 inline constexpr int kCandidateCapacity = 100;
 inline constexpr int kLastSample = kTracePoints - 1;
+// The fibre end search's answer where the light does not sink into the noise inside the trace.
+inline constexpr int kNoFibreEnd = 16284;
+// The noise floor is the quietest of the last 1000-point windows of the trace, the last of which
+// starts here: it is the noise's only where the light has sunk into it before that.
+inline constexpr int kLastNoiseWindow = 15125;
+inline constexpr bool FloorIsTheNoise(int fibreEnd) {
+    return fibreEnd > 0 && fibreEnd < kLastNoiseWindow;
+}
 // One-way length of 1 ns of pulse in the fibre, in metres.
 inline constexpr double kMetresPerPulseNs = 0.1;
 
@@ -35,6 +43,16 @@ int LevelThresholdFor(int noiseAmplitude);
 
 // Median of up to 200 values (the upper one for an even count); 0 for no values.
 int MedianOf(const uint16_t* values, int count);
+
+// What the analysis reads off a whole trace more than once, kept with the trace it was read off:
+// the points between its independent samples and the level of a flat top (the trace's maximum
+// where three points at least hold it, a clipped trace from a file; 0 when none does).
+struct TraceTraits {
+    TraceSlot trace{};
+    bool known = false;
+    int sampleStep = 1;
+    int flatTop = 0;
+};
 
 // The trace analysis engine: a private copy of one trace, the working arrays of both detection
 // passes, the candidate lists the driver merges, the final event list and the text rows of the
@@ -152,6 +170,7 @@ public:
     // How the trace was acquired stretch by stretch (unknown for a trace from a file); the
     // measurement takes each event's pulse and full-scale level from it.
     TraceMakeup Makeup;
+    TraceTraits Traits;
 
     // Spacings outside this are refused: a loaded file may carry 0, NaN or nonsense.
     static constexpr double kMinSpacing = 1e-3;

@@ -242,6 +242,27 @@ TEST(MeasurementAccuracy, AStrongReflectionsTailIsNoEvent) {
     EXPECT_NEAR(EventTable.EventLoss[2][splice], 0.29, 0.03);
 }
 
+// A long fibre fades into the noise over its last dB: there the log of light and noise bends the
+// trace, and neither a step nor a weak reflection found on it is the fibre's. Ten noise draws of
+// a 20 us trace whose last 60 km fade away, none of which may show an event there.
+TEST(MeasurementAccuracy, NoEventWhereTheLightFadesIntoTheNoise) {
+    constexpr int kRange = 9;
+    constexpr int kPulseIndex = 15; // 20 us
+    dev::FibreLink link;
+    link.Fibre(23552).Connector(0.5, -45).Fibre(47104).Splice(0.2).Fibre(164864).End(-14);
+    for (uint32_t seed = 300; seed < 310; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 20000, 2, seed, 1.0);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(20000, 2, kFullScale));
+        const int splice = a.Near(70656, 20000 * kPulseMetresPerNs);
+        ASSERT_GE(splice, 0);
+        for (int i = splice + 1; i < a.Count(); ++i) {
+            const bool last = i == a.Count() - 1;
+            EXPECT_TRUE(last) << "an event at " << a.Metres(i) << " m on the fading light";
+        }
+    }
+}
+
 // On a noisy trace behind a splitter the passes may find the end's reflection twice, once a
 // little early on the noise in front of its rise: the two cannot be told apart within the pulse
 // and are one event, the reflection at its foot with its own height.
@@ -267,24 +288,44 @@ TEST(MeasurementAccuracy, AReflectionFoundTwiceOnANoisyTraceIsOneEvent) {
 }
 
 // A splitter that takes the backscatter into the noise, with the fibre's Fresnel end standing
-// out of it further on: the light's fall into the noise is the splitter's, an event of its own,
-// and the reflection beyond is the end.
+// out of it further on: the light's fall into the noise is the splitter's, an event of its own at
+// the start of its fall and no reflection (the fit of a fall into the noise has no power to add
+// one to), and the reflection beyond is the end.
 TEST(MeasurementAccuracy, ASplitterIntoTheNoiseStaysAnEventInFrontOfTheEnd) {
-    constexpr int kRange = 4;
-    constexpr int kPulseIndex = 6; // 160 ns
-    dev::FibreLink link;
-    link.Fibre(418.3).Connector(0.5, -54).Fibre(743).Splitter(16, 0.5).Fibre(1771).End(-18);
-    for (const uint32_t seed : {3U, 4U, 5U}) {
-        SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 3, seed, 3.0);
-        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(160, 3, kFullScale));
-        const double pulseM = 160 * kPulseMetresPerNs;
-        const int splitter = a.Near(1161.3, pulseM);
-        ASSERT_GE(splitter, 0) << "the splitter";
-        EXPECT_NEAR(a.Metres(splitter), 1161.3, 2 * SpacingFor(kRange) + 0.02 * pulseM);
-        EXPECT_GT(EventTable.EventLoss[2][splitter], 10.0);
-        ASSERT_EQ(a.Count() - 1, splitter + 1);
-        EXPECT_NEAR(a.Metres(a.Count() - 1), 2932.3, 2 * SpacingFor(kRange)) << "the end";
+    struct Case {
+        int range;
+        int pulseIndex;
+        double connectorM; // 0: none
+        double splitterM;
+        double endM;
+    };
+    const Case cases[] = {
+        {4, 6, 418.3, 1161.3, 2932.3}, // 160 ns
+        {3, 5, 0, 1161.3, 2932.3},     // 80 ns
+    };
+    for (const Case& c : cases) {
+        dev::FibreLink link;
+        double at = 0;
+        if (c.connectorM > 0) {
+            link.Fibre(c.connectorM).Connector(0.5, -54);
+            at = c.connectorM;
+        }
+        link.Fibre(c.splitterM - at).Splitter(16, 0.5).Fibre(c.endM - c.splitterM).End(-18);
+        const int pulse = kPulseNs[c.pulseIndex];
+        const double pulseM = pulse * kPulseMetresPerNs;
+        for (const uint32_t seed : {3U, 4U, 5U}) {
+            SCOPED_TRACE(std::to_string(pulse) + " ns, seed " + std::to_string(seed));
+            const dev::SynthesizedTrace t = Synthesize(link, c.range, pulse, 3, seed, 3.0);
+            Analysed a(t.samples, c.range, c.pulseIndex,
+                       WholeMakeup(static_cast<uint16_t>(pulse), 3, kFullScale));
+            const int splitter = a.Near(c.splitterM, pulseM);
+            ASSERT_GE(splitter, 0) << "the splitter";
+            EXPECT_NEAR(a.Metres(splitter), c.splitterM, 2 * SpacingFor(c.range) + 0.02 * pulseM);
+            EXPECT_NE(EventTable.EventType[2][splitter], EventTypeCode::Reflect);
+            EXPECT_GT(EventTable.EventLoss[2][splitter], 10.0);
+            ASSERT_EQ(a.Count() - 1, splitter + 1);
+            EXPECT_NEAR(a.Metres(a.Count() - 1), c.endM, 2 * SpacingFor(c.range)) << "the end";
+        }
     }
 }
 
