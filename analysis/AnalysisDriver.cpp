@@ -458,8 +458,10 @@ int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
     const int t1 = levels.t1;
     const int t2 = levels.t2;
     int end = kNoFibreEnd;
+    // A trace that ends in lit fibre has no end inside it: its tail is no noise to sink into.
     // Blocks reaching past the last sample read it repeated: the tail level carries on.
-    for (int t = 1040; t < 16324; t += kEndSearchStep) {
+    const int searchTo = engine.TraceEndsLit() ? 0 : 16324;
+    for (int t = 1040; t < searchTo; t += kEndSearchStep) {
         if (ClippedMean(raw, t - 40, t - 1) > t1) {
             continue;
         }

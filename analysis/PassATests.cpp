@@ -38,28 +38,112 @@ void WalkExtremes(int steps, Next next, Here here, Visit visit) {
 
 } // namespace
 
+// The quietest of the last three 1000-point windows of the trace; where the light sinks into the
+// noise before the trace ends it is the noise's.
+int TraceAnalyzer::QuietestNoiseWindow() const {
+    int first = kLastNoiseWindow;
+    int level = WindowMean(first, first + kNoiseWindow - 1);
+    for (int candidate : {kLastNoiseWindow - kNoiseWindow, kLastNoiseWindow - 2 * kNoiseWindow}) {
+        const int mean = WindowMean(candidate, candidate + kNoiseWindow - 1);
+        if (mean < level) {
+            level = mean;
+            first = candidate;
+        }
+    }
+    return first;
+}
+
+// The noise is flat about its mean; lit fibre falls steadily at its attenuation. The window is lit
+// when each of its quarters lies below the one before, the whole fall is half the fibre's typical
+// fall over it at least and stands out of the scatter about the fitted line, and the trace keeps
+// to that line to its last point.
+TraceAnalyzer::TailWindow TraceAnalyzer::ReadTailWindow() const {
+    constexpr int kQuarters = 4;
+    constexpr int kQuarter = kNoiseWindow / kQuarters;
+    constexpr int kFallOverScatter = 2;
+    constexpr double kLeastFibreFall = 0.5;
+    constexpr int kLeastDrop = 300; // 0.3 dB
+    constexpr int kDropOverScatter = 3;
+    constexpr int kDeviationOffset = 255;
+    TailWindow w;
+    w.first = QuietestNoiseWindow();
+    const int last = w.first + kNoiseWindow - 1;
+    w.level = WindowMean(w.first, last);
+    double sx = 0;
+    double sxy = 0;
+    const double mid = (kNoiseWindow - 1) / 2.0;
+    for (int i = 0; i < kNoiseWindow; ++i) {
+        const double x = i - mid;
+        sx += x * x;
+        sxy += x * (WorkTrace[w.first + i] - w.level);
+    }
+    const double slope = sxy / sx;
+    double fitted = 0;
+    for (int i = 0; i < kNoiseWindow; ++i) {
+        fitted += std::fabs(WorkTrace[w.first + i] - (w.level + slope * (i - mid)));
+    }
+    // The noise's deviation is read a quarter window on from where its mean is.
+    int64_t flat = 0;
+    for (int i = w.first + kDeviationOffset; i < w.first + kDeviationOffset + kNoiseWindow; ++i) {
+        flat += std::abs(SampleAt(WorkTrace, i) - w.level);
+    }
+    w.scatter = static_cast<int>(flat / kNoiseWindow);
+    const int lineScatter = static_cast<int>(fitted / kNoiseWindow);
+    const int fall = static_cast<int>(-slope * (kNoiseWindow - 1));
+    const double fibreFall =
+        TypicalAttenuation[IsWavelengthCode(TraceWavelengthCode) ? TraceWavelengthCode : 1] *
+        SampleSpacing * (kNoiseWindow - 1);
+    bool falling =
+        fall > kFallOverScatter * std::max(1, lineScatter) && fall >= kLeastFibreFall * fibreFall;
+    for (int q = 1; q < kQuarters && falling; ++q) {
+        falling = WindowMean(w.first + q * kQuarter, w.first + (q + 1) * kQuarter - 1) <
+                  WindowMean(w.first + (q - 1) * kQuarter, w.first + q * kQuarter - 1);
+    }
+    falling = falling && LitToTheLastPoint(w.first, w.level - slope * (w.first + mid), slope,
+                                           std::max(kLeastDrop, kDropOverScatter * lineScatter));
+    if (falling) {
+        w.lit = true;
+        w.scatter = std::max(1, lineScatter);
+        w.level = LitTailFloor(static_cast<int>(w.level + slope * mid), w.scatter);
+    }
+    return w;
+}
+
+// No block of the trace from `first` on lies more than `offLine` below the line through
+// `intercept` (at index 0) with `slope`, as the light sinking into the noise would.
+bool TraceAnalyzer::LitToTheLastPoint(int first, double intercept, double slope,
+                                      int offLine) const {
+    constexpr int kBlock = 40;
+    for (int b = first; b <= kLastSample; b += kBlock) {
+        const int blockLast = std::min(b + kBlock - 1, kLastSample);
+        if (WindowMean(b, blockLast) <= intercept + slope * (b + blockLast) / 2.0 - offLine) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where the trace ends in lit fibre the noise lies below its last level, where the sample noise
+// would match the light: the scatter of a 5log level in 0.001 dB is 2171 sigma / P. It lies
+// well below the last level at least, so that no margin over the floor reaches into the light.
+int TraceAnalyzer::LitTailFloor(int lastLevel, int scatter) {
+    constexpr double kLevelPerRelativeNoise = 5000.0 / 2.302585;
+    constexpr int kLeastDepth = 6000;
+    const int depth =
+        static_cast<int>(-5000.0 * std::log10(std::max(1, scatter) / kLevelPerRelativeNoise));
+    return lastLevel - std::max(kLeastDepth, depth);
+}
+
+bool TraceAnalyzer::TraceEndsLit() const {
+    return ReadTailWindow().lit;
+}
+
 int TraceAnalyzer::EstimateNoise(int32_t* floor) {
-    const int b0 = WindowMean(15125, 16124);
-    const int b1 = WindowMean(14125, 15124);
-    const int b2 = WindowMean(13125, 14124);
-    int level = b0;
-    int start = 15380;
-    if (b1 < level) {
-        level = b1;
-        start = 14380;
-    }
-    if (b2 < level) {
-        level = b2;
-        start = 13380;
-    }
-    int64_t deviation = 0;
-    for (int i = start; i < start + 1000; ++i) {
-        deviation += std::abs(WorkTrace[i] - level);
-    }
+    const TailWindow w = ReadTailWindow();
     if (floor != nullptr) {
-        *floor = level;
+        *floor = w.level;
     }
-    return static_cast<int>(deviation / 1000);
+    return w.scatter;
 }
 
 int TraceAnalyzer::PeakHeight(int pos, int32_t* peakPos) {

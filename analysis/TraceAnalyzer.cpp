@@ -208,26 +208,19 @@ void TraceAnalyzer::ClearEvents() {
 }
 
 int TraceAnalyzer::LitLevel(int block) {
-    constexpr int kNoiseWindow = 1000;
     constexpr int kMinLitMargin = 300;
     constexpr int kLitSpreads = 6;
-    int32_t floor = 0;
-    EstimateNoise(&floor);
-    block = std::clamp(block, 1, kNoiseWindow);
-    // The floor's own window: the quietest of the blocks EstimateNoise weighs.
-    int first = 15125;
-    for (int candidate : {14125, 13125}) {
-        if (WindowMean(candidate, candidate + kNoiseWindow - 1) <
-            WindowMean(first, first + kNoiseWindow - 1)) {
-            first = candidate;
-        }
+    const TailWindow w = ReadTailWindow();
+    if (w.lit) {
+        return w.level + std::max(kMinLitMargin, kLitSpreads * w.scatter);
     }
+    block = std::clamp(block, 1, kNoiseWindow);
     int64_t spread = 0;
     int blocks = 0;
-    for (int b = first; b + block <= first + kNoiseWindow; b += block) {
-        spread += std::abs(WindowMean(b, b + block - 1) - floor);
+    for (int b = w.first; b + block <= w.first + kNoiseWindow; b += block) {
+        spread += std::abs(WindowMean(b, b + block - 1) - w.level);
         ++blocks;
     }
     const int typical = blocks > 0 ? static_cast<int>(spread / blocks) : 0;
-    return floor + std::max(kMinLitMargin, kLitSpreads * typical);
+    return w.level + std::max(kMinLitMargin, kLitSpreads * typical);
 }

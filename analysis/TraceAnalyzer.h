@@ -89,7 +89,12 @@ public:
     double DeviationScale(int startPos, int endPos);
 
     // Pass-A candidate tests over WorkTrace.
+    // The noise floor and the mean deviation about it. Where the trace ends in lit fibre (it
+    // never sinks into the noise) the floor lies below its last level and the deviation is the
+    // light's scatter about its fall.
     int EstimateNoise(int32_t* floor);
+    // Whether the trace's tail is lit fibre, falling at its attenuation, rather than the noise.
+    bool TraceEndsLit() const;
     int PeakHeight(int pos, int32_t* peakPos);
     int IsMonotonicRise(int end, int start);
     int IsRingingFree(int pos);
@@ -122,6 +127,18 @@ public:
     int WindowMean(int first, int last) const;
 
 private:
+    static constexpr int kNoiseWindow = 1000;
+    struct TailWindow {
+        int first = 0;
+        int level = 0;
+        int scatter = 0;
+        bool lit = false;
+    };
+    int QuietestNoiseWindow() const;
+    TailWindow ReadTailWindow() const;
+    bool LitToTheLastPoint(int first, double intercept, double slope, int offLine) const;
+    static int LitTailFloor(int lastLevel, int scatter);
+
     std::unique_ptr<TraceSlot> workTraceStore_;
     std::unique_ptr<TraceSlot> traceCopyStore_;
     std::unique_ptr<std::array<int32_t, kTracePoints>> smoothedStore_;
