@@ -3,6 +3,7 @@
 #include "analysis/TypicalAttenuation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -53,10 +54,31 @@ int TraceAnalyzer::QuietestNoiseWindow() const {
     return first;
 }
 
-// The noise is flat about its mean; lit fibre falls steadily at its attenuation. The window is lit
-// when each of its quarters lies below the one before, the whole fall is half the fibre's typical
-// fall over it at least and stands out of the scatter about the fitted line, and the trace keeps
-// to that line to its last point.
+namespace {
+
+// The middle of `values` (the upper one of an even count); reorders them.
+int MiddleOf(int* first, int* last) {
+    int* middle = first + (last - first) / 2;
+    std::nth_element(first, middle, last);
+    return *middle;
+}
+
+// The median deviation of `values` from their own median; reorders them.
+int MedianDeviation(int* first, int* last) {
+    const int centre = MiddleOf(first, last);
+    std::for_each(first, last, [centre](int& v) { v = std::abs(v - centre); });
+    return MiddleOf(first, last);
+}
+
+} // namespace
+
+// The noise is flat about its mean; lit fibre falls steadily at its attenuation, its scatter
+// growing only as slowly as the light falls. The window is lit when the median of each of its
+// quarters lies below the one before, the whole fall is half the fibre's typical fall over it at
+// least and stands out of the scatter about the fitted line, the last quarter scatters no more
+// than twice as much as the first (light sinking into the noise scatters many times more), and
+// the trace keeps to that line to its last point. Medians let a reflection or a step in the
+// window stand.
 TraceAnalyzer::TailWindow TraceAnalyzer::ReadTailWindow() const {
     constexpr int kQuarters = 4;
     constexpr int kQuarter = kNoiseWindow / kQuarters;
@@ -64,47 +86,65 @@ TraceAnalyzer::TailWindow TraceAnalyzer::ReadTailWindow() const {
     constexpr double kLeastFibreFall = 0.5;
     constexpr int kLeastDrop = 300; // 0.3 dB
     constexpr int kDropOverScatter = 3;
+    constexpr int kScatterGrowth = 2;
     constexpr int kDeviationOffset = 255;
     TailWindow w;
     w.first = QuietestNoiseWindow();
     const int last = w.first + kNoiseWindow - 1;
     w.level = WindowMean(w.first, last);
-    double sx = 0;
-    double sxy = 0;
-    const double mid = (kNoiseWindow - 1) / 2.0;
-    for (int i = 0; i < kNoiseWindow; ++i) {
-        const double x = i - mid;
-        sx += x * x;
-        sxy += x * (WorkTrace[w.first + i] - w.level);
-    }
-    const double slope = sxy / sx;
-    double fitted = 0;
-    for (int i = 0; i < kNoiseWindow; ++i) {
-        fitted += std::fabs(WorkTrace[w.first + i] - (w.level + slope * (i - mid)));
-    }
     // The noise's deviation is read a quarter window on from where its mean is.
     int64_t flat = 0;
     for (int i = w.first + kDeviationOffset; i < w.first + kDeviationOffset + kNoiseWindow; ++i) {
         flat += std::abs(SampleAt(WorkTrace, i) - w.level);
     }
     w.scatter = static_cast<int>(flat / kNoiseWindow);
-    const int lineScatter = static_cast<int>(fitted / kNoiseWindow);
+    // The line through the quarters' medians: a reflection's peak does not tilt it.
+    std::array<int, kNoiseWindow> values{};
+    std::array<int, kQuarters> medians{};
+    for (int q = 0; q < kQuarters; ++q) {
+        int* from = values.data() + q * kQuarter;
+        std::copy(WorkTrace.begin() + w.first + q * kQuarter,
+                  WorkTrace.begin() + w.first + (q + 1) * kQuarter, from);
+        medians[q] = MiddleOf(from, from + kQuarter);
+    }
+    const double mid = (kNoiseWindow - 1) / 2.0;
+    const double slope =
+        static_cast<double>(medians[kQuarters - 1] - medians[0]) / ((kQuarters - 1) * kQuarter);
+    const double centre = (medians[0] + medians[1] + medians[2] + medians[3]) / 4.0;
     const int fall = static_cast<int>(-slope * (kNoiseWindow - 1));
     const double fibreFall =
         TypicalAttenuation[IsWavelengthCode(TraceWavelengthCode) ? TraceWavelengthCode : 1] *
         SampleSpacing * (kNoiseWindow - 1);
-    bool falling =
-        fall > kFallOverScatter * std::max(1, lineScatter) && fall >= kLeastFibreFall * fibreFall;
-    for (int q = 1; q < kQuarters && falling; ++q) {
-        falling = WindowMean(w.first + q * kQuarter, w.first + (q + 1) * kQuarter - 1) <
-                  WindowMean(w.first + (q - 1) * kQuarter, w.first + q * kQuarter - 1);
+    if (fall < kLeastFibreFall * fibreFall || fall <= 0) {
+        return w;
     }
-    falling = falling && LitToTheLastPoint(w.first, w.level - slope * (w.first + mid), slope,
-                                           std::max(kLeastDrop, kDropOverScatter * lineScatter));
-    if (falling) {
+    auto residual = [&](int i) {
+        return static_cast<int>(std::lround(WorkTrace[w.first + i] - centre - slope * (i - mid)));
+    };
+    std::array<int, kQuarters> spreads{};
+    for (int q = 0; q < kQuarters; ++q) {
+        for (int i = q * kQuarter; i < (q + 1) * kQuarter; ++i) {
+            values[i] = residual(i);
+        }
+        spreads[q] =
+            MedianDeviation(values.data() + q * kQuarter, values.data() + (q + 1) * kQuarter);
+    }
+    for (int i = 0; i < kNoiseWindow; ++i) {
+        values[i] = residual(i);
+    }
+    const int lineScatter =
+        std::max(1, MedianDeviation(values.data(), values.data() + kNoiseWindow));
+    bool lit = fall > kFallOverScatter * lineScatter &&
+               spreads[kQuarters - 1] <= kScatterGrowth * std::max(1, spreads[0]);
+    for (int q = 1; q < kQuarters && lit; ++q) {
+        lit = medians[q] < medians[q - 1];
+    }
+    lit = lit && LitToTheLastPoint(w.first, centre - slope * (w.first + mid), slope,
+                                   std::max(kLeastDrop, kDropOverScatter * lineScatter));
+    if (lit) {
         w.lit = true;
-        w.scatter = std::max(1, lineScatter);
-        w.level = LitTailFloor(static_cast<int>(w.level + slope * mid), w.scatter);
+        w.scatter = lineScatter;
+        w.level = LitTailFloor(static_cast<int>(centre + slope * mid), w.scatter);
     }
     return w;
 }

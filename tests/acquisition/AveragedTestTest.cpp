@@ -278,4 +278,34 @@ TEST(AveragedTest, ASmallSpliceOnANoisyStretchOfTheDefaultSettingsIsFound) {
     control.ToggleOtdrTest();
 }
 
+// The default settings on a fibre longer than the range, at either of the two lowest receiver
+// gains: the trace ends in lit fibre, a connector in its last stretch. The last event found is
+// that connector, the slope in front of it is measured.
+TEST(AveragedTest, AtTheDefaultSettingsAFibreLongerThanTheRangeEndsAtItsLastEvent) {
+    for (const uint16_t attenuation : {3, 4}) {
+        SCOPED_TRACE(attenuation);
+        AcquisitionHarness h(dev::DefaultFibreLink()); // a connector at 8 km of 20 km
+        TestParameters.MeasureMode = kModeAverage;
+        TestParameters.WavelengthMask = 0b01; // 1310 nm
+        TestParameters.AttenuationIndex = attenuation;
+        RecordingHost host;
+        OtdrTestControl control(*h.engine, host);
+        control.ToggleOtdrTest();
+        ASSERT_EQ(TestRunning, 1);
+        uint16_t result = kStepContinue;
+        for (int steps = 0; result == kStepContinue && steps < 20; ++steps) {
+            result = AveragedTestStep(*h.engine);
+        }
+        ASSERT_EQ(result, kStepDone);
+        auto analyzer = std::make_unique<TraceAnalyzer>();
+        ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
+        const int count = EventTable.EventCount[0];
+        ASSERT_GE(count, 1);
+        EXPECT_NEAR(EventTable.EventDistance[0][count - 1] * 1000, 8000, 20) << "the connector";
+        EXPECT_EQ(EventTable.EventFlags[0][count - 1] & AttenuationNotMeasured, 0);
+        EXPECT_NEAR(EventTable.EventAvgLoss[0][count - 1], 0.33, 0.02);
+        control.ToggleOtdrTest();
+    }
+}
+
 } // namespace
