@@ -242,6 +242,30 @@ TEST(InterleavedTest, RealTimeStepsConvertEachCycleWithDivisorOne) {
     EXPECT_EQ(InterleavedTestStep(*h.engine), kInterleavedLight);
 }
 
+// Starts an averaged test at 1310 nm, runs it to its end and analyses its trace as the main
+// window does.
+testing::AssertionResult RunAveragedAt1310AndAnalyse(AcquisitionHarness& h,
+                                                     OtdrTestControl& control) {
+    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.WavelengthMask = 0b01;
+    control.ToggleOtdrTest();
+    if (TestRunning != 1) {
+        return testing::AssertionFailure() << "the test did not start";
+    }
+    uint16_t result = kStepContinue;
+    for (int steps = 0; result == kStepContinue && steps < 20; ++steps) {
+        result = AveragedTestStep(*h.engine);
+    }
+    if (result != kStepDone) {
+        return testing::AssertionFailure() << "the test did not end: " << result;
+    }
+    auto analyzer = std::make_unique<TraceAnalyzer>();
+    if (AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)) != 1) {
+        return testing::AssertionFailure() << "no analysis";
+    }
+    return testing::AssertionSuccess();
+}
+
 // An averaged test at the default settings (8.4 km range, 160 ns, attenuation 3, five cycles)
 // leaves about 0.07 dB of noise on each point near 7.5 km: a 0.15 dB splice there stands
 // plain over the few hundred points around it and is found, where it is and as large as it is,
@@ -250,19 +274,9 @@ TEST(AveragedTest, ASmallSpliceOnANoisyStretchOfTheDefaultSettingsIsFound) {
     dev::FibreLink link;
     link.Fibre(3000).Connector(0.4, -50).Fibre(4500).Splice(0.15).Fibre(700).AngledEnd();
     AcquisitionHarness h(link);
-    TestParameters.MeasureMode = kModeAverage;
-    TestParameters.WavelengthMask = 0b01; // 1310 nm
     RecordingHost host;
     OtdrTestControl control(*h.engine, host);
-    control.ToggleOtdrTest();
-    ASSERT_EQ(TestRunning, 1);
-    uint16_t result = kStepContinue;
-    for (int steps = 0; result == kStepContinue && steps < 20; ++steps) {
-        result = AveragedTestStep(*h.engine);
-    }
-    ASSERT_EQ(result, kStepDone);
-    auto analyzer = std::make_unique<TraceAnalyzer>();
-    ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
+    ASSERT_TRUE(RunAveragedAt1310AndAnalyse(h, control));
     const double spacing = MetresPerSample;
     const double pulseM = 160 * 0.1499 / 1.468;
     int splice = -1;
@@ -285,20 +299,10 @@ TEST(AveragedTest, AtTheDefaultSettingsAFibreLongerThanTheRangeEndsAtItsLastEven
     for (const uint16_t attenuation : {3, 4}) {
         SCOPED_TRACE(attenuation);
         AcquisitionHarness h(dev::DefaultFibreLink()); // a connector at 8 km of 20 km
-        TestParameters.MeasureMode = kModeAverage;
-        TestParameters.WavelengthMask = 0b01; // 1310 nm
         TestParameters.AttenuationIndex = attenuation;
         RecordingHost host;
         OtdrTestControl control(*h.engine, host);
-        control.ToggleOtdrTest();
-        ASSERT_EQ(TestRunning, 1);
-        uint16_t result = kStepContinue;
-        for (int steps = 0; result == kStepContinue && steps < 20; ++steps) {
-            result = AveragedTestStep(*h.engine);
-        }
-        ASSERT_EQ(result, kStepDone);
-        auto analyzer = std::make_unique<TraceAnalyzer>();
-        ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
+        ASSERT_TRUE(RunAveragedAt1310AndAnalyse(h, control));
         const int count = EventTable.EventCount[0];
         ASSERT_GE(count, 1);
         EXPECT_NEAR(EventTable.EventDistance[0][count - 1] * 1000, 8000, 20) << "the connector";
