@@ -317,9 +317,9 @@ int ControlOfFocusIndex(int index) {
 bool IsEditFocusIndex(int index) {
     const int id = ControlOfFocusIndex(index);
     const std::span<const ui::ControlSpec> controls = Controls();
-    const auto spec = std::find_if(controls.begin(), controls.end(),
-                                   [id](const auto& c) { return static_cast<int>(c.id) == id; });
-    return id != 0 && spec != controls.end() && spec->kind == ControlKind::Edit;
+    const auto control = std::find_if(controls.begin(), controls.end(),
+                                      [id](const auto& c) { return static_cast<int>(c.id) == id; });
+    return id != 0 && control != controls.end() && control->kind == ControlKind::Edit;
 }
 
 std::string TextOf(int id) {

@@ -41,11 +41,11 @@ constexpr ui::ControlSpec PictureSpec(int id) {
 
 // Hidden until the page lays itself out for the module.
 constexpr auto kControls = [] {
-    std::array<ui::ControlSpec, LightSourceDialog::kPictureCount> specs{};
+    std::array<ui::ControlSpec, LightSourceDialog::kPictureCount> layout{};
     for (size_t i = 0; i < kPictures.size(); ++i) {
-        specs[i] = PictureSpec(kPictures[i].id);
+        layout[i] = PictureSpec(kPictures[i].id);
     }
-    return specs;
+    return layout;
 }();
 
 const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, kControls};

@@ -68,14 +68,14 @@ constexpr std::array<MeterText, LossTestDialog::kTextCount> kTexts = {{
 }};
 
 constexpr auto kControls = [] {
-    std::array<ui::ControlSpec, LossTestDialog::kTextCount + 1> specs{};
+    std::array<ui::ControlSpec, LossTestDialog::kTextCount + 1> layout{};
     for (size_t i = 0; i < kTexts.size(); ++i) {
-        specs[i] = {ui::ControlKind::Static, static_cast<ui::UINT>(kTexts[i].id), kTexts[i].rect,
-                    ui::WS_VISIBLE | ui::SS_CENTERIMAGE};
+        layout[i] = {ui::ControlKind::Static, static_cast<ui::UINT>(kTexts[i].id), kTexts[i].rect,
+                     ui::WS_VISIBLE | ui::SS_CENTERIMAGE};
     }
-    specs[kTexts.size()] = {ui::ControlKind::Static, LossTestDialog::kPictureId,
-                            Rect::FromSize(195, 47, 35, 29), ui::SS_BITMAP};
-    return specs;
+    layout[kTexts.size()] = {ui::ControlKind::Static, LossTestDialog::kPictureId,
+                             Rect::FromSize(195, 47, 35, 29), ui::SS_BITMAP};
+    return layout;
 }();
 
 const ui::DialogTemplate kLayout{kFullPageRect, ui::WS_CHILD, kControls};

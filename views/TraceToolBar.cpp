@@ -40,14 +40,15 @@ constexpr ToolButton kButtons[TraceToolBar::kButtonCount] = {
     {1131, ZoomFlag::Keep, [](TraceGraphPane& p) { p.NextTrace(); }},
 };
 
-constexpr ui::ControlSpec Spec(int place) {
+constexpr ui::ControlSpec ButtonControl(int place) {
     return {ui::ControlKind::Button, kButtons[place].id,
             ui::Rect::FromSize(place * kButtonPitch, 0, kButtonWidth, kButtonHeight),
             ui::WS_VISIBLE | ui::BS_OWNERDRAW, ""};
 }
 
-constexpr ui::ControlSpec kControls[] = {Spec(0), Spec(1), Spec(2), Spec(3), Spec(4),
-                                         Spec(5), Spec(6), Spec(7), Spec(8)};
+constexpr ui::ControlSpec kControls[] = {ButtonControl(0), ButtonControl(1), ButtonControl(2),
+                                         ButtonControl(3), ButtonControl(4), ButtonControl(5),
+                                         ButtonControl(6), ButtonControl(7), ButtonControl(8)};
 constexpr ui::DialogTemplate kLayout{TraceToolBar::kPlacement, ui::WS_CHILD, kControls};
 
 } // namespace
