@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kClearOfNoise = 2000; // over the signal margin: clearly above the noise
 constexpr int kClearBlock = 20;
 constexpr int kClearOfFloor = 3000; // 3 dB: the light is twice the noise
 constexpr int kMinClearFit = 20;
@@ -71,14 +70,13 @@ public:
         UsePulseAt(0);
         a_.PulseSamples = ps_;
         a_.TraceMaximum();
-        int32_t floor = 0;
-        const int amplitude = a_.EstimateNoise(&floor);
-        floor_ = floor;
-        clearLevel_ = floor + LevelThresholdFor(amplitude) + kClearOfNoise;
-        litLevel_ = std::min(clearLevel_, a_.LitLevel(kClearBlock));
         sums_.Load(w_);
-        lines_ = std::make_unique<SectionLines>(
-            EngineSectionContext(a_, sums_, [this](int p) { return PulseNsAt(p); }));
+        SectionContext context =
+            EngineSectionContext(a_, sums_, [this](int p) { return PulseNsAt(p); });
+        floor_ = context.floor;
+        clearLevel_ = context.clearLevel;
+        litLevel_ = std::min(clearLevel_, a_.LitLevel(kClearBlock));
+        lines_ = std::make_unique<SectionLines>(std::move(context));
         FindSaturationEnd();
         if (a_.AutoAnalysis == 0) {
             SetAsideEdgeEvents();

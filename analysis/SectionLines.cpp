@@ -205,6 +205,7 @@ SectionContext EngineSectionContext(TraceAnalyzer& engine, const TraceSums& sums
     c.spacing = engine.SampleSpacing;
     int32_t floor = 0;
     const int amplitude = engine.EstimateNoise(&floor);
+    c.floor = floor;
     c.clearLevel = floor + LevelThresholdFor(amplitude) + kClearOfNoise;
     c.stepLevel =
         std::min(c.clearLevel, std::max(floor + kClearOfFloor, engine.LitLevel(kClearBlock)));

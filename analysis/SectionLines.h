@@ -75,6 +75,7 @@ struct SectionContext {
     const TraceSlot* trace = nullptr;
     const TraceSums* sums = nullptr;
     double spacing = 1.0;
+    int floor = 0;                 // the noise floor's level
     int clearLevel = 0;            // a line is fitted only where the trace stands this high
     int stepLevel = 0;             // steps are searched for where it stands this high
     double fibreDropPerSample = 0; // the steepest plain fibre, in levels per sample

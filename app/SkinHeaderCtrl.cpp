@@ -1,13 +1,13 @@
 #include "app/SkinHeaderCtrl.h"
 
+#include "views/ViewText.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr const char* kCaptionFace = "宋体";
 constexpr int kCaptionIndent = 3;
-// A caption wider than its column is set smaller, down to this height, rather than cut.
-constexpr int kSmallestCaptionHeight = 10;
 constexpr ui::COLORREF kColumnSeparator = ui::RGB(255, 255, 255);
 
 int Component(int top, int step, int row) {
@@ -104,11 +104,8 @@ void SkinHeaderCtrl::OnPaint() {
         PaintGradient(dc, ui::Rect(item.left + 1, item.top, item.right, item.bottom));
         const std::string& caption = GetCaption(i);
         const int room = item.Width() - 2 * kCaptionIndent;
-        int height = fontHeight_;
-        gfx::Font fitted = font;
-        while (height > kSmallestCaptionHeight && fitted.GetTextExtent(caption).cx > room) {
-            fitted = gfx::Font(kCaptionFace, --height, fontWeight_);
-        }
+        const gfx::Font fitted = FittingFont(kCaptionFace, fontHeight_, fontWeight_, caption, room);
+        const int height = fitted.Height();
         dc.SelectFont(fitted);
         const int textTop = item.top + (item.Height() - height) / 2;
         ui::Rect text(item.left + kCaptionIndent, textTop, item.right - kCaptionIndent,

@@ -416,7 +416,7 @@ bool ConvertEvents(const SorRecord& record, uint32_t groupIndex, uint32_t spacin
 // to one exact level) was clipped when measured: its stored reflectance is a bound.
 void MarkClippedReflections(const TraceSlot& trace, double pulseNs, uint32_t spacingUm,
                             LoadedEventBlock& events) {
-    const int fullScale = FullScaleOf(TraceMakeup{}, trace)(0);
+    const int fullScale = FlatTopOf(trace);
     if (fullScale <= 0 || spacingUm == 0) {
         return;
     }
