@@ -594,17 +594,8 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
 // and is found and placed there.
 void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw) {
     constexpr int kNearEdge = 5;
-    constexpr int kClippedPoints = 3;
-    constexpr int kClipTolerance = 20; // a clipped word converts to the full-scale level
     const auto fullScaleAt = FullScaleOf(engine.Makeup, TraitsOf(engine, raw).flatTop);
-    auto clippedFrom = [&](int edge) {
-        const int full = fullScaleAt(edge);
-        bool clipped = full > 0;
-        for (int x = edge; clipped && x < std::min(edge + kClippedPoints, kTracePoints); ++x) {
-            clipped = SampleAt(raw, x) >= full - kClipTolerance;
-        }
-        return clipped;
-    };
+    auto clippedFrom = [&](int edge) { return StartsClipped(raw, edge, fullScaleAt(edge)); };
     for (int k = engine.EventList[0]; k >= 1; --k) {
         const int p = ListedPosition(engine.EventList[k]);
         for (int piece = 1; piece < engine.Makeup.count; ++piece) {

@@ -20,7 +20,6 @@ constexpr int kNoiseSpan = 300; // samples before an event its noise is measured
 // needs as many before an event).
 constexpr int kEdgeSamples = 11;
 // A peak within this of the full-scale level clipped on some of its shots at least.
-constexpr int kClipTolerance = 20;
 constexpr int kFlatTopSamples = 3;
 constexpr int kFootPoints = 8; // a reflection's height is read over their mean
 constexpr int kMinSlopeSamples = 10;
@@ -733,7 +732,7 @@ private:
     bool Clipped(int p, int high, int last) const {
         const TracePiece* piece = a_.Makeup.PieceAt(p);
         if (piece != nullptr && piece->fullScaleLevel > 0) {
-            return high >= piece->fullScaleLevel - kClipTolerance;
+            return IsClippedLevel(high, piece->fullScaleLevel);
         }
         int flat = 0;
         for (int i = p - 2; i <= last; ++i) {

@@ -1,5 +1,6 @@
 #include "analysis/LossStepPlacement.h"
 
+#include "analysis/SectionLines.h"
 #include "analysis/TraceWindow.h"
 
 #include <algorithm>
@@ -34,7 +35,6 @@ constexpr double kNoFilter = 1e-3; // samples: a filter this fast passes the ram
 // The fibre's power falls by less than this share over the pulse: the ramp bends by a quarter of
 // it at most, and is taken as linear.
 constexpr double kNoDecay = 1e-3;
-constexpr int kClipTolerance = 20;  // a clipped word converts to the full-scale level
 constexpr int kClearOfFloor = 3000; // 3 dB: the light is twice the noise
 
 struct Line {
@@ -379,7 +379,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     for (int x = tLo; x < std::min(a0, kTracePoints); ++x) {
         fall.observed.push_back(Power(t[x]));
         const int full = in.fullScaleAt ? in.fullScaleAt(x) : 0;
-        fall.clipped.push_back(full > 0 && t[x] >= full - kClipTolerance);
+        fall.clipped.push_back(IsClippedLevel(t[x], full));
         fall.before.push_back(Power(before.At(x)));
         fall.after.push_back(nb.last ? 0.0 : Power(after.At(x)));
     }

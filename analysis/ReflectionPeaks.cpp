@@ -1,5 +1,6 @@
 #include "analysis/ReflectionPeaks.h"
 
+#include "analysis/SectionLines.h"
 #include "analysis/TraceWindow.h"
 
 #include <algorithm>
@@ -165,8 +166,6 @@ bool MeanPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r, int s
 // Whether a rise at foot climbs from the front measurement of a joined trace onto the clipped
 // start of the back one: the edge lies within the rise and the points from it hold full scale.
 bool RiseOntoClippedJoin(const TraceSlot& raw, const Rise& r, const PeakContext& c) {
-    constexpr int kClipTolerance = 20; // a clipped word converts to the full-scale level
-    constexpr int kClippedPoints = 3;
     if (!c.fullScaleAt) {
         return false;
     }
@@ -175,12 +174,7 @@ bool RiseOntoClippedJoin(const TraceSlot& raw, const Rise& r, const PeakContext&
         if (edge < r.foot - kRiseSpan || edge > r.foot + kRiseSpan + 1) {
             continue;
         }
-        const int full = c.fullScaleAt(edge);
-        bool clipped = full > 0;
-        for (int x = edge; clipped && x < std::min(edge + kClippedPoints, kTracePoints); ++x) {
-            clipped = SampleAt(raw, x) >= full - kClipTolerance;
-        }
-        if (clipped) {
+        if (StartsClipped(raw, edge, c.fullScaleAt(edge))) {
             return true;
         }
     }

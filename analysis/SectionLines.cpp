@@ -15,7 +15,6 @@ constexpr int kClearOfNoise = 2000; // over the signal margin: clearly above the
 constexpr int kClearOfFloor = 3000; // 3 dB: the light is twice the noise
 constexpr int kFlatTopSamples = 3;  // a clipped stretch converts to one exact level
 constexpr int kClearBlock = 20;
-constexpr int kClipTolerance = 20;
 // The settling test compares the mean of a block with that of the block a few receiver time
 // constants later: while the trace falls faster than fibre between them, the receiver is still
 // settling from the event (a reflection, or a large step, leaves a tail of a few time constants
@@ -181,6 +180,20 @@ const TraceTraits& TraitsOf(TraceAnalyzer& engine, const TraceSlot& trace) {
     return t;
 }
 
+bool StartsClipped(const TraceSlot& trace, int edge, int fullScale) {
+    constexpr int kClippedPoints = 3;
+    const int last = std::min(edge + kClippedPoints, kTracePoints) - 1;
+    if (fullScale <= 0 || edge < 0 || edge > last) {
+        return false;
+    }
+    for (int x = edge; x <= last; ++x) {
+        if (!IsClippedLevel(trace[static_cast<size_t>(x)], fullScale)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int FlatTopOf(const TraceSlot& trace) {
     const int top = *std::max_element(trace.begin(), trace.end());
     return std::count(trace.begin(), trace.end(), top) >= kFlatTopSamples ? top : 0;
@@ -232,7 +245,7 @@ int SectionLines::PastFullScale(int first, int limit) const {
     int x = std::max(first, 0);
     while (x < limit && x < kTracePoints) {
         const int full = c_.fullScaleAt(x);
-        if (full <= 0 || t[x] < full - kClipTolerance) {
+        if (!IsClippedLevel(t[x], full)) {
             break;
         }
         ++x;
@@ -337,7 +350,7 @@ SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level) 
     for (Span piece : pieces) {
         // One measurement's stretch: one full scale over it.
         const int full = piece.last >= piece.first ? c_.fullScaleAt(piece.first) : 0;
-        auto clipped = [&](int x) { return full > 0 && t[x] >= full - kClipTolerance; };
+        auto clipped = [&](int x) { return IsClippedLevel(t[x], full); };
         if (nearP) {
             for (int x = piece.last; x >= piece.first; --x) {
                 if (clipped(x)) {

@@ -104,6 +104,15 @@ const TraceTraits& TraitsOf(TraceAnalyzer& engine, const TraceSlot& trace);
 std::function<int(int point)> FullScaleOf(const TraceMakeup& makeup, int flatTop);
 std::function<int(int point)> FullScaleOf(const TraceMakeup& makeup, const TraceSlot& trace);
 
+// A clipped word converts to its stretch's full-scale level: a level this close to it was clipped.
+inline constexpr int kClipTolerance = 20;
+inline bool IsClippedLevel(int level, int fullScale) {
+    return fullScale > 0 && level >= fullScale - kClipTolerance;
+}
+
+// Whether a stretch of a joined trace starts clipped: its first points from `edge` hold full scale.
+bool StartsClipped(const TraceSlot& trace, int edge, int fullScale);
+
 // The trace's maximum where three points at least hold it (a clipped trace from a file), else 0.
 int FlatTopOf(const TraceSlot& trace);
 
