@@ -687,8 +687,31 @@ private:
         return sigma * std::sqrt(4.0 / before + 4.0 / after) * 0.001;
     }
 
+    // The level at the start of the line the loss of event n is read on past it.
+    int AfterLineLevel(int n) const {
+        const auto& r = EventTable.EventFitRanges[slot_][n];
+        const int first = static_cast<int>(r[FitAfterStart]);
+        const int last = std::min(static_cast<int>(r[FitAfterEnd]), first + kClearBlock - 1);
+        return Mean(first, std::max(first, last));
+    }
+
+    // Whether the first points of the line past event n lie below the line before it,
+    // carried on to them, by half the loss at least: the step shows where the light settles.
+    bool DropsPastPulse(int n, const Line& before, float loss) const {
+        constexpr int kPoints = 50;
+        const auto& r = EventTable.EventFitRanges[slot_][n];
+        const int first = static_cast<int>(r[FitAfterStart]);
+        const int last = std::min(static_cast<int>(r[FitAfterEnd]), first + kPoints - 1);
+        if (last <= first) {
+            return true;
+        }
+        const double centre = (first + last) / 2.0;
+        const double drop = before.intercept + before.slope * centre * spacing_ - Mean(first, last);
+        return drop * 0.001 >= 0.5 * std::fabs(loss);
+    }
+
     // Low-loss and near-start deletions; false when the event went.
-    bool PassesLossTests(int n, int p, float loss, int& resume) {
+    bool PassesLossTests(int n, int p, float loss, const Line& before, int& resume) {
         if (!MayDelete(n) || n >= Count() - a_.TrailingEventCount) {
             return true;
         }
@@ -716,8 +739,15 @@ private:
         // Within 3 dB of the floor the light is no more than the noise, and the log of the two
         // bends the trace where it fades into it: a step found there is the noise's.
         // (Only where the floor is the noise's: a fibre filling the trace leaves none to go by.)
-        const bool onTheNoise = !reflective && FloorIsTheNoise(a_.FibreEndIndex) &&
-                                Mean(p - kClearBlock, p - 1) < floor_ + kClearOfFloor;
+        // The light the loss is read on past the event may sink that close too: the trace
+        // flattens there, a line fitted over it tilts, and the two lines part at the event with
+        // no step between them. A loss read so is a step only where the trace past the pulse
+        // already lies below the line before by half of it.
+        const bool onTheNoise =
+            !reflective && FloorIsTheNoise(a_.FibreEndIndex) &&
+            (Mean(p - kClearBlock, p - 1) < floor_ + kClearOfFloor ||
+             (std::fabs(loss) * 1000 < kClearOfFloor &&
+              AfterLineLevel(n) < floor_ + kClearOfFloor && !DropsPastPulse(n, before, loss)));
         if (tooSmall || nearStart || onTheNoise || (!reflective && InTheNoise(n, p))) {
             Delete(n);
             resume = std::max(n - 1, 0);
@@ -942,7 +972,7 @@ private:
                 loss = LevelLoss(n, p, q, r, prevClean, nextClean, xb, xa);
             }
             StoreRanges(n, before, after.start, after.end, p);
-            if (!PassesLossTests(n, p, loss, resume)) {
+            if (!PassesLossTests(n, p, loss, before, resume)) {
                 return resume;
             }
         }

@@ -263,6 +263,39 @@ TEST(MeasurementAccuracy, NoEventWhereTheLightFadesIntoTheNoise) {
     }
 }
 
+// Behind a splitter a wide pulse's light sinks slowly towards the noise, and near it the trace
+// flattens: a line fitted there tilts and parts from the line before, with no step between them.
+// That is no loss event: none lies between the splitter and the end, on any of sixty draws of a
+// joined 8 us trace.
+TEST(MeasurementAccuracy, NoStepOnTheFlatteningTailBehindASplitter) {
+    constexpr int kRange = 8;
+    constexpr int kPulseIndex = 13; // 8 us
+    constexpr double kNoise = 0.7071;
+    dev::FibreLink link;
+    link.Fibre(35328).Splitter(8, 0.5).Fibre(82432).AngledEnd();
+    for (uint32_t seed = 280; seed < 340; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace near = Synthesize(link, kRange, 8000, 3, seed + 1000, kNoise);
+        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 8000, 0, seed, kNoise);
+        int fall = 100;
+        while (fall < kTracePoints && wide.samples[fall] >= kFullScale - 500) {
+            ++fall;
+        }
+        const int edge = FindSaturationEdgeOn(wide.samples, fall, 8000, SpacingFor(kRange));
+        TraceSlot joined = wide.samples;
+        const int shift = SpliceFarEndAt(joined, near.samples, edge);
+        const TraceMakeup makeup = JoinMakeups(WholeMakeup(8000, 3, kFullScale), shift,
+                                               WholeMakeup(8000, 0, kFullScale), edge);
+        Analysed a(joined, kRange, kPulseIndex, makeup);
+        const int splitter = a.Near(35328, 8000 * kPulseMetresPerNs);
+        ASSERT_GE(splitter, 0);
+        for (int i = splitter + 1; i < a.Count() - 1; ++i) {
+            ADD_FAILURE() << "an event of " << EventTable.EventLoss[2][i] << " dB at "
+                          << a.Metres(i) << " m on the fading light";
+        }
+    }
+}
+
 // On a noisy trace behind a splitter the passes may find the end's reflection twice, once a
 // little early on the noise in front of its rise: the two cannot be told apart within the pulse
 // and are one event, the reflection at its foot with its own height.
