@@ -167,6 +167,7 @@ struct Look {
     uint32_t lengthM = 0;
     int32_t floor = 0;
     int32_t level = 0; // floor plus margin: what counts as fibre
+    int fibreEnd = 0;  // where the fibre in front of endIndex ends
 };
 
 enum class Scan { Backward, Forward };
@@ -192,16 +193,33 @@ Look LookForEnd(AcquisitionEngine&, EndMargin table, Scan scan, int32_t ceiling 
 // The ghost of a reflection (light sent back by the front connector and reflected there again)
 // lies at twice its distance: the end's own, or a connector's just past the end. A backward scan
 // that stops on one sees only noise in front of it and a reflection at half its distance; the
-// scan goes on inside, as often as ghosts stand in the noise.
-bool ReflectionAround(const TraceSlot& slot, int centre, int reach) {
+// scan goes on inside, as often as ghosts stand in the noise. A ghost takes its pulse, the
+// receiver's fall and the scan's block in front of where the scan stopped; its source stands out
+// of the backscatter in front of it at half the ghost's distance.
+bool ReflectionAround(const TraceSlot& slot, int source, int pulse, int slack, int32_t level) {
     constexpr int32_t kStandsOut = 1000; // 1 dB over the backscatter before it
+    const int first = std::max(0, source - slack);
+    const int last = std::min(kTracePoints - 1, source + pulse + slack);
     int32_t top = 0;
-    for (int i = std::max(0, centre - reach); i <= std::min(kTracePoints - 1, centre + reach);
-         ++i) {
+    for (int i = first; i <= last; ++i) {
         top = std::max<int32_t>(top, slot[i]);
     }
-    const int32_t base = SlotWindowMean(slot, centre - reach - kGhostBlock, kGhostBlock);
-    return top > base + kStandsOut;
+    const int32_t base = SlotWindowMean(slot, source - slack - kGhostBlock, kGhostBlock);
+    if (top > base + kStandsOut) {
+        return true;
+    }
+    // In a clipped stretch no reflection stands out: there the lit fibre must end on the source,
+    // clipped up to it and in the noise within its pulse and the receiver's fall.
+    const uint16_t clipped = *std::max_element(slot.begin(), slot.begin() + kFallScanEnd);
+    if (source < 0 || source >= kTracePoints || slot[source] != clipped) {
+        return false;
+    }
+    for (int i = source; i <= std::min(kFallScanEnd, last + pulse); i += kGhostBlock) {
+        if (SlotWindowMean(slot, i, kGhostBlock) < level) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Look PastEndGhost(const Look& found) {
@@ -209,18 +227,30 @@ Look PastEndGhost(const Look& found) {
     const TraceSlot& slot = CurrentSlot();
     const TestParameterSet& p = TestParameters;
     const int pulse = static_cast<int>(PulsePoints(p.RangeIndex, p.PulseIndex));
-    const int reach = 2 * pulse + FrontDeadZonePoints(p.RangeIndex, p.PulseIndex);
+    const int ghost = FrontDeadZonePoints(p.RangeIndex, p.PulseIndex) + kGhostBlock;
     Look look = found;
     for (int n = 0; n < kMostGhosts; ++n) {
-        const int before = look.endIndex - reach;
+        const int before = look.endIndex - ghost;
         if (before <= kGhostBlock ||
             SlotWindowMean(slot, before - kGhostBlock, kGhostBlock) > look.level ||
-            !ReflectionAround(slot, (look.endIndex - pulse) / 2, reach)) {
+            !ReflectionAround(slot, (before + kGhostBlock / 2) / 2, pulse, ghost / 2, look.level)) {
             break; // fibre leads up to it, or nothing to be the ghost of
         }
         look.endIndex = ScanEndBackward(slot, look.level, before, kFibreBlocks);
         look.lengthM = EndDistance(look.endIndex, MetresPerSample);
     }
+    return look;
+}
+
+// The length of fibre in front of the end the scan found: its pulse's fall or its end reflection
+// taken back.
+Look WithFibreLength(const Look& found) {
+    const TestParameterSet& p = TestParameters;
+    Look look = found;
+    const int end =
+        FibreEndIndex(CurrentSlot(), found.endIndex, found.level, p.RangeIndex, p.PulseIndex);
+    look.fibreEnd = end;
+    look.lengthM = EndDistance(end, MetresPerSample);
     return look;
 }
 
@@ -280,7 +310,8 @@ int32_t StageOfRange() {
 // A trial of the middle and long ranges: when a longer range would cover the fibre seen, that
 // range's stage measures again; otherwise the final setting is settled on this one.
 int32_t WidenOrSettle(AcquisitionEngine& engine, uint32_t trialCycles) {
-    const Look look = PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward));
+    const Look look =
+        WithFibreLength(PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward)));
     const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
     if (cover > TestParameters.RangeIndex) {
         SetRange(cover);
@@ -413,7 +444,7 @@ int32_t StageShortReach(AcquisitionEngine& engine) {
 int32_t StageShortLength(AcquisitionEngine& engine) {
     const Scan scan = TestParameters.PonMode == 1 ? Scan::Backward : Scan::Forward;
     const Look found = LookForEnd(engine, EndMargin::Short, scan);
-    const Look look = PastEndGhost(found);
+    const Look look = WithFibreLength(PastEndGhost(found));
     if (look.lengthM < kShortAnalysisBelow) {
         return kShortDetail;
     }
@@ -452,14 +483,17 @@ int AnalysedEndIndex(int32_t fibreLevel) {
 }
 
 int32_t StageShortAnalysis(AcquisitionEngine& engine) {
-    Look look = PastEndGhost(LookForEnd(engine, EndMargin::Fine, Scan::Backward));
+    Look look = WithFibreLength(PastEndGhost(LookForEnd(engine, EndMargin::Fine, Scan::Backward)));
+    // The analysis places the end finely, but only the end the scan saw: an event further in
+    // front, with the trace out of the noise behind it up to that end (a splitter the trace
+    // recovers from), is no end.
     const int analysed = AnalysedEndIndex(look.level);
-    if (analysed >= 0) {
-        const uint32_t metres = EndDistance(analysed, MetresPerSample);
-        if (metres > look.lengthM / 2) {
-            look.lengthM = metres;
-            look.endIndex = analysed;
-        }
+    const TestParameterSet& p = TestParameters;
+    const int slack =
+        static_cast<int>(PulsePoints(p.RangeIndex, p.PulseIndex)) + kFibreBlocks * kGhostBlock;
+    if (analysed >= 0 && analysed >= look.fibreEnd - slack) {
+        look.lengthM = EndDistance(analysed, MetresPerSample);
+        look.endIndex = analysed;
     }
     const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
     const uint16_t band = look.lengthM < kShortAnalysisBelow

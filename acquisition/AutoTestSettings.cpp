@@ -57,7 +57,68 @@ int32_t ExtrapolatedNearLevel(const TraceSlot& slot, int first, int endCentre, i
     return clipped + kBelowClipping;
 }
 
+// A centred mean over `half` points either side.
+int32_t CentredMean(const TraceSlot& slot, int at, int half) {
+    return SlotWindowMean(slot, at - half, 2 * half + 1);
+}
+
+// Going back from `from` to no earlier than `stop`, the first point where the trace no longer
+// rises steeply towards the front: the pulse's trailing edge falls at least 2171 / pulse points
+// (5000 / ln 10 over the pulse) a point, plain fibre a small fraction of that.
+int WhereTheFallStarts(const TraceSlot& slot, int from, int stop, double pulsePoints, int half) {
+    const double steep = kLevelPerDecade / std::log(10.0) / (2 * pulsePoints);
+    const int step = 2 * half + 1;
+    for (int i = from; i > stop; --i) {
+        const double rise = CentredMean(slot, i - step, half) - CentredMean(slot, i + step, half);
+        if (rise < steep * 2 * step) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 } // namespace
+
+int FibreEndIndex(const TraceSlot& slot, int scanEnd, int32_t level, uint16_t rangeIndex,
+                  uint16_t pulseIndex) {
+    constexpr int32_t kClearOfLevel = 1000;     // 1 dB: on the fall, out of the noise
+    constexpr int32_t kReflectionStands = 1000; // 1 dB over the fibre in front of it
+    constexpr int32_t kFlatTop = 1000;          // a reflection's top within 1 dB
+    constexpr int kBlock = 30;                  // the scan's block
+    const double pulse = std::max(1.0, PulsePoints(rangeIndex, pulseIndex));
+    const int half = std::clamp(static_cast<int>(pulse / 8), 1, 15);
+    // An end reflection and its fall from clipping take a few pulses; the block adds its length.
+    const int reach = static_cast<int>(6 * pulse + ReceiverRecoveryPoints(rangeIndex)) + 2 * kBlock;
+    const int stop = std::max(FrontDeadZonePoints(rangeIndex, pulseIndex), scanEnd - reach);
+    int from = scanEnd;
+    while (from > stop && CentredMean(slot, from, half) < level + kClearOfLevel) {
+        --from;
+    }
+    const int flat = from > stop ? WhereTheFallStarts(slot, from, stop, pulse, half) : -1;
+    if (flat < 0) {
+        return scanEnd;
+    }
+    // A flat top standing over the fibre in front of it is an end reflection (clipped, its top
+    // lasts past the pulse by the receiver's fall from full scale): the end is its rising edge.
+    const int32_t top = CentredMean(slot, flat - half, half);
+    const int plateau = static_cast<int>(pulse + 3 * ReceiverRecoveryPoints(rangeIndex)) +
+                        4 * half + kDeadZoneMargin;
+    int rise = flat;
+    while (rise > flat - plateau && rise > stop &&
+           CentredMean(slot, rise, half) >= top - kFlatTop) {
+        --rise;
+    }
+    const int32_t fibre = SlotWindowMean(slot, rise - kDeadZoneMargin - kLevelWindow, kLevelWindow);
+    if (rise <= flat - plateau || rise <= stop || top <= fibre + kReflectionStands) {
+        return flat;
+    }
+    const int32_t midway = (top + fibre) / 2;
+    int edge = rise + kDeadZoneMargin;
+    while (edge > rise - kDeadZoneMargin && CentredMean(slot, edge, half) > midway) {
+        --edge;
+    }
+    return edge;
+}
 
 int32_t ConversionBoost(uint16_t rangeIndex, uint16_t pulseIndex) {
     return ClampRange(rangeIndex) >= 8 && ClampPulse(pulseIndex) == kMaxPulseIndex

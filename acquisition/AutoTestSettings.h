@@ -108,6 +108,15 @@ bool NearEndSaturated(const TraceSlot& slot, uint16_t rangeIndex, uint16_t pulse
 TrialReading ReadTrial(const TraceSlot& slot, int endIndex, int32_t floor, uint16_t range,
                        uint16_t pulse, uint16_t attenuation, uint32_t cycles);
 
+// Where the fibre ends in front of `scanEnd`, the last point of the last lit block a backward
+// scan against `level` found. That block lies past the end by the pulse's trailing edge, which
+// fades over the pulse length, or by an end reflection and the receiver's fall from it. From the
+// first point 1 dB over the level the trace is followed back while it still rises steeply: the
+// fibre begins where it flattens, unless the flat stretch stands over the fibre before it (an end
+// reflection), whose rising edge is the end then. `scanEnd` when no such edge lies behind it.
+int FibreEndIndex(const TraceSlot& slot, int scanEnd, int32_t level, uint16_t rangeIndex,
+                  uint16_t pulseIndex);
+
 // Trial rows by module: stronger lasers take more attenuation (more steps for class 4 and the
 // long-reach families) so a trial does not clip the near end.
 uint16_t ModuleAttenuationSteps(uint16_t modelCode, uint16_t rangeClass, uint16_t wavelengthMask);

@@ -15,7 +15,8 @@
 namespace {
 
 // What an evaluating stage does with its trial trace, the acquisition aside: noise floor, end
-// scan, the trial's levels and the choice of the final pulse and gain.
+// scan, the fibre end in front of it, the trial's levels and the choice of the final pulse and
+// gain.
 void BM_AutoTestSettle(benchmark::State& state) {
     dev::SynthesisRequest r;
     r.metresPerSample = MetresPerPointFor(6, 6, TestParameterSet{}.GroupIndexTable);
@@ -26,8 +27,9 @@ void BM_AutoTestSettle(benchmark::State& state) {
     const PulseLimits limits{4, 10};
     for (auto _ : state) {
         const NoiseEstimate noise = EstimateNoiseFloorOf(trial.samples, 6, 0);
-        const int end = ScanEndBackward(
-            trial.samples, noise.floor + EndMarginFor(EndMargin::Trial, noise.amplitude));
+        const int32_t level = noise.floor + EndMarginFor(EndMargin::Trial, noise.amplitude);
+        const int end = ScanEndBackward(trial.samples, level);
+        benchmark::DoNotOptimize(FibreEndIndex(trial.samples, end, level, 6, 8));
         const TrialReading reading = ReadTrial(trial.samples, end, noise.floor, 6, 8, 2, 3);
         benchmark::DoNotOptimize(ChooseFinalSetting(reading, 6, limits, 5));
     }

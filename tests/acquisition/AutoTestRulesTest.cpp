@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -245,6 +246,67 @@ TEST(AutoTestRules, ATrialReadsTheFibresLevels) {
         const double lossTruth = 190.0 * c.lengthM / 1000.0; // 0.19 dB/km in 0.001 dB
         EXPECT_NEAR(t.nearLevel, nearTruth, 700);
         EXPECT_NEAR(t.nearLevel - t.endLevel, lossTruth, 900);
+    }
+}
+
+// The fibre end in front of the scan's last lit block, on trial traces of ends a technician
+// meets: angled, Fresnel (clipped), weak reflections, at the pulses the trials take. The scan's
+// block lies past the end by the pulse's fall or the reflection and its fall from clipping; the
+// end found is the fibre's own, within two points and a tenth of the pulse.
+TEST(AutoTestRules, TheFibreEndIsFoundInFrontOfThePulsesFall) {
+    struct Case {
+        double lengthM;
+        double endDb; // 0: angled
+        uint16_t range;
+        uint16_t pulse;
+        int attenuation;
+        int nm;
+        int splitter; // ratio of a splitter at a third of the link; 0: a connector there
+        uint32_t cycles;
+    };
+    const Case cases[] = {
+        {11117, 0, 5, 8, 2, 1310, 0, 3},  {4848, -15, 5, 8, 2, 1310, 0, 3},
+        {2932, -18, 4, 6, 1, 1550, 0, 4}, {2932, -18, 4, 4, 0, 1310, 16, 4},
+        {2932, -45, 4, 4, 0, 1550, 0, 4}, {9000, -30, 5, 8, 2, 1550, 0, 3},
+        {9000, 0, 5, 8, 2, 1550, 8, 3},   {30000, -14, 7, 10, 2, 1550, 0, 5},
+        {58000, 0, 8, 13, 0, 1310, 0, 5}, {45000, -40, 8, 13, 0, 1550, 0, 5},
+        {900, -14, 4, 4, 0, 1310, 0, 4},  {14000, 0, 6, 8, 2, 1310, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lengthM) + " m, end " + std::to_string(c.endDb));
+        dev::FibreLink link;
+        link.Fibre(0.3 * c.lengthM);
+        if (c.splitter > 0) {
+            link.Splitter(c.splitter, 0.5);
+        } else {
+            link.Connector(0.4, -50);
+        }
+        link.Fibre(0.7 * c.lengthM);
+        if (c.endDb < 0) {
+            link.End(c.endDb);
+        } else {
+            link.AngledEnd();
+        }
+        for (uint32_t seed : {1U, 2U, 3U}) {
+            dev::SynthesisRequest r;
+            r.link = link;
+            r.wavelengthNm = c.nm;
+            r.metresPerSample = SpacingOf(c.range);
+            r.pulseNs = PulseWidthNs[c.pulse];
+            r.attenuationStep = c.attenuation;
+            r.noiseRmsCounts = 8 / std::sqrt(static_cast<double>(c.cycles));
+            r.seed = seed;
+            const dev::SynthesizedTrace s = dev::SynthesizeTrace(r);
+            TraceSlot slot{};
+            std::copy(s.samples.begin(), s.samples.begin() + kTracePoints, slot.begin());
+            const NoiseEstimate noise = EstimateNoiseFloorOf(slot, c.range, 0);
+            const int32_t level =
+                FibreLevel(noise, EndMarginFor(EndMargin::Trial, noise.amplitude));
+            const int scan = ScanEndBackward(slot, level, 16200, 2);
+            const double truth = c.lengthM / r.metresPerSample;
+            const int end = FibreEndIndex(slot, scan, level, c.range, c.pulse);
+            EXPECT_NEAR(end, truth, 2 + 0.1 * PulsePoints(c.range, c.pulse)) << "seed " << seed;
+        }
     }
 }
 

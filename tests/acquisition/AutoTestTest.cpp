@@ -354,6 +354,51 @@ TEST(AutoTest, RangeAndPulseForTenFortyThreeAndFiftyEightKilometres) {
     }
 }
 
+// The length search measures the fibre, not what its end leaves on the trial: a fibre just short
+// of what a range holds one and a half times keeps that range (the pulse's fall behind the end is
+// no fibre), a strong end's ghost at twice its distance is no fibre, and the end behind a 1:16
+// splitter is the end even where the trial's fibre in front of it lies in the noise.
+TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
+    struct Case {
+        const char* name;
+        dev::FibreLink link;
+        uint16_t range;
+    };
+    auto edgeOf = [](uint16_t range) {
+        TestParameters = TestParameterSet{};
+        return TraceLengthM(range) / kRangeCoverFactor;
+    };
+    const double nearEdge5 = 0.997 * edgeOf(5);
+    const double nearEdge4 = 0.99 * edgeOf(4);
+    dev::FibreLink angled;
+    angled.Fibre(0.3 * nearEdge5).Connector(0.4, -50).Fibre(0.3 * nearEdge5).Splice(0.28);
+    angled.Fibre(0.4 * nearEdge5).AngledEnd();
+    dev::FibreLink fresnel;
+    fresnel.Fibre(0.45 * nearEdge4).Connector(0.57, -51).Fibre(0.55 * nearEdge4).End(-15);
+    dev::FibreLink reflective;
+    reflective.Fibre(0.5 * nearEdge5).Connector(0.3, -45).Fibre(0.5 * nearEdge5).End(-30);
+    dev::FibreLink split;
+    const dev::BandValues a = {0.316, 0.192, 0.22};
+    split.Fibre(418, a).Connector(0.52, -54).Fibre(743, a).Splitter(16, 0.54).Fibre(260, a);
+    split.Bend({0.09, 0.28, 0.3}).Fibre(567, a).Splice(0.18).Fibre(397, a);
+    split.Bend({0.2, 0.59, 0.7}).Fibre(548, a).End(-18);
+    split.seed = 1549607967;
+    const Case cases[] = {{"angled end just short of range 5's edge", angled, 5},
+                          {"-30 dB end just short of range 5's edge", reflective, 5},
+                          {"-15 dB end and its ghost", fresnel, 4},
+                          {"1:16 splitter, 2.9 km", split, 4}};
+    for (const Case& c : cases) {
+        for (uint16_t slot : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", slot " + std::to_string(slot));
+            AcquisitionHarness h(c.link);
+            StartAutomatic(slot);
+            const AutoRun run = RunStages(*h.engine);
+            EXPECT_EQ(TestParameters.RangeIndex, c.range) << run.path;
+            ExpectFinishedOn(c.link, run);
+        }
+    }
+}
+
 // A splitter sinks the backscatter by 6 to 12 dB, and the fibre behind it goes on a few dB over
 // the noise: the test's length search and the analysis both find the end behind it, never at
 // the splitter.
