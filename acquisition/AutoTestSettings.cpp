@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace {
 
@@ -55,6 +56,66 @@ int32_t ExtrapolatedNearLevel(const TraceSlot& slot, int first, int endCentre, i
         }
     }
     return clipped + kBelowClipping;
+}
+
+// The noise floor's level as the conversion makes it from averaged noise of `sigma` counts:
+// 5000 x log10 of the value where it exceeds one count, 0 elsewhere (below the dark level half
+// the time). It sinks far slower than the noise: averaging ten times the cycles takes the noise
+// 5 dB down but the floor only a dB or so.
+constexpr int kNoiseTableSize = 256;
+constexpr double kLeastSigma = 0.05;
+constexpr double kSigmaStep = 1.04; // 0.05 to about 1100 counts
+
+double IntegratedFloor(double sigma) {
+    constexpr int kSteps = 600;
+    const double top = 7 * sigma;
+    if (top <= 1) {
+        return 0;
+    }
+    // Over log10(v) from 0 to log10(top): the density of |v| spread evenly over decades.
+    const double decades = std::log10(top);
+    const double dx = decades / kSteps;
+    double sum = 0;
+    for (int k = 0; k < kSteps; ++k) {
+        const double x = (k + 0.5) * dx;
+        const double v = std::pow(10.0, x);
+        const double density =
+            std::exp(-0.5 * v * v / (sigma * sigma)) / (sigma * std::sqrt(2 * std::numbers::pi));
+        sum += kLevelPerDecade * x * density * v * std::log(10.0) * dx;
+    }
+    return sum;
+}
+
+const std::array<double, kNoiseTableSize>& FloorTable() {
+    static const std::array<double, kNoiseTableSize> table = [] {
+        std::array<double, kNoiseTableSize> t{};
+        for (int i = 0; i < kNoiseTableSize; ++i) {
+            t[i] = IntegratedFloor(kLeastSigma * std::pow(kSigmaStep, i));
+        }
+        return t;
+    }();
+    return table;
+}
+
+double FloorOfNoise(double sigma) {
+    const auto& t = FloorTable();
+    const double at = std::log(std::max(sigma, kLeastSigma) / kLeastSigma) / std::log(kSigmaStep);
+    const int i = std::min(static_cast<int>(at), kNoiseTableSize - 2);
+    const double f = std::min(at - i, 1.0);
+    return t[i] + f * (t[i + 1] - t[i]);
+}
+
+// The noise that gives `floor`: the table is rising, so the first entry above it bounds it.
+double NoiseOfFloor(double floor) {
+    const auto& t = FloorTable();
+    const auto above = std::upper_bound(t.begin(), t.end(), floor);
+    if (above == t.begin()) {
+        return kLeastSigma;
+    }
+    const int i = std::min(static_cast<int>(above - t.begin()), kNoiseTableSize - 1);
+    const double span = t[i] - t[i - 1];
+    const double f = span > 0 ? std::clamp((floor - t[i - 1]) / span, 0.0, 1.0) : 0.0;
+    return kLeastSigma * std::pow(kSigmaStep, i - 1 + f);
 }
 
 // A centred mean over `half` points either side.
@@ -166,9 +227,13 @@ int32_t PredictedLevel(int32_t level, const TrialReading& trial, uint16_t pulse,
 }
 
 int32_t PredictedFloor(const TrialReading& trial, uint32_t cycles) {
-    const double ratio =
-        static_cast<double>(std::max<uint32_t>(cycles, 1)) / std::max<uint32_t>(trial.cycles, 1);
-    return std::max(0, trial.floor - static_cast<int32_t>(kLevelPerStep * std::log10(ratio)));
+    const uint32_t now = std::max<uint32_t>(trial.cycles, 1);
+    const uint32_t then = std::max<uint32_t>(cycles, 1);
+    if (then == now || trial.floor <= 0) {
+        return std::max(0, trial.floor);
+    }
+    const double sigma = NoiseOfFloor(trial.floor) * std::sqrt(static_cast<double>(now) / then);
+    return static_cast<int32_t>(std::lround(FloorOfNoise(sigma)));
 }
 
 uint16_t NearEndGain(const TrialReading& trial, uint16_t pulse) {
@@ -190,10 +255,12 @@ AutoSetting ChooseFinalSetting(const TrialReading& trial, uint16_t range, PulseL
                                uint16_t autoAverageCount) {
     const auto first = static_cast<uint16_t>(std::clamp<int32_t>(limits.min, 0, kMaxPulseIndex));
     const auto last = static_cast<uint16_t>(std::clamp<int32_t>(limits.max, first, kMaxPulseIndex));
+    // The final's cycles depend only on whether it attenuates: two floors serve every pulse.
+    const int32_t fullGainFloor = PredictedFloor(trial, FinalCycles(0, autoAverageCount));
+    const int32_t attenuatedFloor = PredictedFloor(trial, FinalCycles(1, autoAverageCount));
     auto clearOfFloor = [&](uint16_t pulse, uint16_t attenuation) {
         const int32_t end = PredictedLevel(trial.endLevel, trial, pulse, attenuation);
-        const int32_t floor = PredictedFloor(trial, FinalCycles(attenuation, autoAverageCount));
-        return end - floor >= kEndAboveFloor;
+        return end - (attenuation == 0 ? fullGainFloor : attenuatedFloor) >= kEndAboveFloor;
     };
     const bool spliced = range >= kFirstSplicedRange && last >= kFirstSplicedPulse;
     const uint16_t lastUnspliced = spliced ? std::max<uint16_t>(first, kNearEndSplicePulse) : last;

@@ -85,7 +85,8 @@ struct AutoSetting {
 // The trial's levels predicted for another pulse and gain.
 int32_t PredictedLevel(int32_t level, const TrialReading& trial, uint16_t pulse,
                        uint16_t attenuation);
-// The noise floor a final trace of `cycles` cycles would have.
+// The noise floor a final trace of `cycles` cycles would have: the noise the trial's floor comes
+// from, averaged over the other number of cycles, converted as the trace converts it.
 int32_t PredictedFloor(const TrialReading& trial, uint32_t cycles);
 // The lowest attenuation (highest gain) that keeps the near end of `pulse` below full scale;
 // 5 when even attenuation 4 clips it.

@@ -197,10 +197,43 @@ TEST(AutoTestRules, PredictionsScaleWithPulseGainAndAveraging) {
     EXPECT_EQ(PredictedLevel(12000, t, 8, 2), 12000 - 1505); // half the pulse: 1.5 dB less
     EXPECT_EQ(PredictedLevel(12000, t, 15, 4), 12000 + 6505 - 5000);
     EXPECT_EQ(PredictedFloor(t, 5), 3000);
-    EXPECT_EQ(PredictedFloor(t, 50), 3000 - 2500); // ten times the cycles
-    EXPECT_EQ(PredictedFloor(Trial(0, 0, 1000), 500), 0);
     EXPECT_EQ(FinalCycles(0, 20), 20u);
     EXPECT_EQ(FinalCycles(3, 20), 5u);
+}
+
+// The floor of the final trace predicted from a trial with fewer or more cycles matches the floor
+// the conversion makes of noise averaged over the final's cycles: half of it below the dark level
+// converts to 0, so it sinks far slower than the noise does.
+TEST(AutoTestRules, TheFinalFloorIsPredictedFromTheTrialsCycles) {
+    // Over a few draws: a floor read on one trace strays by some 50 levels.
+    auto floorOf = [](uint32_t cycles) {
+        constexpr int kDraws = 4;
+        int32_t sum = 0;
+        for (uint32_t seed = 1; seed <= kDraws; ++seed) {
+            dev::FibreLink link;
+            link.Fibre(500).AngledEnd();
+            dev::SynthesisRequest r;
+            r.link = link;
+            r.metresPerSample = SpacingOf(8);
+            r.pulseNs = 1000;
+            r.noiseRmsCounts = 8 / std::sqrt(static_cast<double>(cycles));
+            r.seed = 100 * cycles + seed;
+            const dev::SynthesizedTrace s = dev::SynthesizeTrace(r);
+            TraceSlot slot{};
+            std::copy(s.samples.begin(), s.samples.begin() + kTracePoints, slot.begin());
+            sum += EstimateNoiseFloorOf(slot, 8, 0).floor;
+        }
+        return sum / kDraws;
+    };
+    for (uint32_t trialCycles : {1U, 3U, 4U, 5U}) {
+        TrialReading t = Trial(20000, 12000, floorOf(trialCycles));
+        t.cycles = trialCycles;
+        for (uint32_t finalCycles : {3U, 5U, 10U, 50U}) {
+            SCOPED_TRACE(std::to_string(trialCycles) + " -> " + std::to_string(finalCycles));
+            EXPECT_NEAR(PredictedFloor(t, finalCycles), floorOf(finalCycles), 100);
+        }
+    }
+    EXPECT_EQ(PredictedFloor(Trial(0, 0, 0), 50), 0);
 }
 
 TEST(AutoTestRules, AClippedNearEndIsToldFromAClippedReflection) {
