@@ -383,9 +383,11 @@ void SaveFileDialog::SetFocusedEditText(const std::string& text, int caret) {
 
 void SaveFileDialog::SetKeyCase() {
     for (const KeyboardKey& key : KeyboardKeys()) {
+        ui::Window* button = GetDlgItem(key.id);
         if (IsKeyboardLetter(key)) {
-            GetDlgItem(key.id)->SetWindowText(KeyboardCaption(key, CapsLock));
+            button->SetWindowText(KeyboardCaption(key, CapsLock));
         }
+        fitted_.Fit(*button, font_);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/FittedCaptions.h"
 #include "platform/ui/Static.h"
 
 #include <array>
@@ -46,6 +47,8 @@ public:
     void OnKey(int index);
     void OnKeyboardKey();
     void SetFocusedEditText(const std::string& text, int caret);
+    // Labels the letter keys in the case of Caps Lock; a caption too wide for its key in the
+    // form's face ("Caps Lock", "Backspace") is drawn smaller.
     void SetKeyCase();
     void OnSwapLocations();
     void UseSystemInputPanel();
@@ -93,6 +96,7 @@ private:
     gfx::Font font_;
     gfx::Font titleFont_;
     gfx::Font radioFont_;
+    ui::FittedCaptions fitted_;
     gfx::Bitmap prevBitmap_;
     gfx::Bitmap nextBitmap_;
     gfx::Bitmap swapBitmap_;

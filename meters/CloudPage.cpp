@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "meters/MeterArtwork.h"
+#include "platform/gfx/FittingFont.h"
 #include "platform/gfx/Resources.h"
 #include "platform/ui/Styles.h"
 
@@ -156,43 +157,50 @@ void CloudPage::DrawCalendarGrid(gfx::DC& dc, const Layout& l) const {
     }
 }
 
-void CloudPage::DrawTexts(gfx::DC& dc, const Layout& l) const {
-    const bool chinese = UiLanguage == 0;
+std::vector<CloudPage::Caption> CloudPage::Captions(const Layout& l, int language) const {
+    const bool chinese = language == 0;
     const Texts& t = chinese ? kChinese : kEnglish;
-    dc.SetBkMode(gfx::TRANSPARENT);
-    dc.SetTextColor(kWhite);
-    dc.SelectFont(titleFont_);
-    dc.DrawText(t.title, Rect(kTitleTextX, l.titleBand.top, l.titleBand.right, l.titleBand.bottom),
-                kLeftCentred);
+    std::vector<Caption> out;
+    const auto add = [&out](const char* text, const Rect& cell, const gfx::Font& font,
+                            gfx::COLORREF colour, unsigned format) {
+        out.push_back({text, cell, gfx::FittingFont(font, text, cell.Width()), colour, format});
+    };
+    add(t.title, Rect(kTitleTextX, l.titleBand.top, l.titleBand.right, l.titleBand.bottom),
+        titleFont_, kWhite, kLeftCentred);
     const int row = (kFilterHeight - kFilterIconSize) / 3;
     for (int k = 0; k < 3; ++k) {
         const int top = l.filterBlock.top + kFilterTopGap + k * row;
-        dc.DrawText(t.filters[static_cast<size_t>(k)],
-                    Rect(kFilterTextX, top, l.filterBlock.right, top + row), kLeftCentred);
+        add(t.filters[static_cast<size_t>(k)],
+            Rect(kFilterTextX, top, l.filterBlock.right, top + row), titleFont_, kWhite,
+            kLeftCentred);
     }
-    dc.SelectFont(smallFont_);
-    dc.SetTextColor(kTodayRed);
-    dc.DrawText(t.today, l.dateToday, kCentred);
-
-    dc.SetTextColor(kWhite);
-    dc.SelectFont(chinese ? titleFont_ : smallFont_);
+    add(t.today, l.dateToday, smallFont_, kTodayRed, kCentred);
+    const gfx::Font& cellFont = chinese ? titleFont_ : smallFont_;
     const Rect& c = l.calendar;
-    const int cellTop = c.top;
-    const int cellBottom = c.top + c.Height() / 7;
     for (int i = 0; i < 7; ++i) {
-        const Rect cell(c.left + 2 + i * (c.Width() - 4) / 7, cellTop,
-                        c.left + 2 + (i + 1) * (c.Width() - 4) / 7, cellBottom);
-        dc.DrawText(t.weekdays[static_cast<size_t>(i)], cell, kCentred);
+        const Rect cell(c.left + 2 + i * (c.Width() - 4) / 7, c.top,
+                        c.left + 2 + (i + 1) * (c.Width() - 4) / 7, c.top + c.Height() / 7);
+        add(t.weekdays[static_cast<size_t>(i)], cell, cellFont, kWhite, kCentred);
     }
-    dc.DrawText(t.find, l.findButton, kCentred);
+    add(t.find, l.findButton, cellFont, kWhite, kCentred);
     for (int k = 0; k < 3; ++k) {
-        dc.DrawText(t.tabs[static_cast<size_t>(k)], Third(l.tabRow, k), kCentred);
+        add(t.tabs[static_cast<size_t>(k)], Third(l.tabRow, k), cellFont, kWhite, kCentred);
     }
     const Rect& h = l.listHeader;
     const int room = h.Width() - (chinese ? 60 : 40);
     const std::array<int, 5> edges = {20, 54, room - 60, room, h.Width()};
     for (size_t k = 0; k < t.header.size(); ++k) {
-        dc.DrawText(t.header[k], Rect(h.left + edges[k], h.top, h.left + edges[k + 1], h.bottom),
-                    kLeftCentred);
+        add(t.header[k], Rect(h.left + edges[k], h.top, h.left + edges[k + 1], h.bottom), cellFont,
+            kWhite, kLeftCentred);
+    }
+    return out;
+}
+
+void CloudPage::DrawTexts(gfx::DC& dc, const Layout& l) const {
+    dc.SetBkMode(gfx::TRANSPARENT);
+    for (const Caption& c : Captions(l, UiLanguage)) {
+        dc.SelectFont(c.font);
+        dc.SetTextColor(c.colour);
+        dc.DrawText(c.text, c.cell, c.format);
     }
 }

@@ -3,6 +3,9 @@
 #include "app/InstrumentPage.h"
 #include "platform/gfx/Font.h"
 
+#include <string_view>
+#include <vector>
+
 // The cloud page (template 183): the layout of a device-connection and upload browser (title,
 // date filters, a calendar, a Find button, upload-state tabs and a file list's header). It
 // paints that layout only; it holds no data and takes no input of its own.
@@ -18,6 +21,17 @@ public:
     static Layout LayoutFor(const ui::Rect& client);
 
     explicit CloudPage(ui::Window* parent);
+
+    // A text of the page in its cell, in the page's face for it or, where that is too wide for
+    // the cell, a smaller one of it.
+    struct Caption {
+        std::string_view text;
+        ui::Rect cell;
+        gfx::Font font;
+        gfx::COLORREF colour;
+        unsigned format;
+    };
+    std::vector<Caption> Captions(const Layout& layout, int language) const;
 
 protected:
     void DrawPage(gfx::DC& dc) override;

@@ -230,6 +230,8 @@ void CalibrationEntryDialog::ShowMeterCaptions() {
     }
     reference_.SetWindowText(caption);
     wavelength_.SetWindowText(LanguageText("切换波长", "Wave", 9));
+    fitted_.Fit(reference_, font_);
+    fitted_.Fit(wavelength_, font_);
 }
 
 void CalibrationEntryDialog::PressKey(int code) {

@@ -4,6 +4,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/FittedCaptions.h"
 #include "platform/ui/Static.h"
 #include "settings/CalibrationEntryKeys.h"
 #include "settings/SettingsDump.h"
@@ -78,6 +79,7 @@ private:
     ui::Button reference_;
     ui::Button wavelength_;
     gfx::Font font_;
+    ui::FittedCaptions fitted_;
 };
 
 // The prompt line of a kind in a language; "Not have the adjust value" for a kind without a

@@ -286,6 +286,7 @@ void TestSettingsDialog::SetLanguageTexts(int language) {
     refill(attenuations_, AttenuationCaptions(), TestParameters.AttenuationIndex);
     refill(slopes_, SlopeCaptions(language), TestParameters.SlopeMode);
     helpNote_.SetWindowText(RowHelpNote(0, language));
+    FitButtonCaptions(language);
     Invalidate(false);
 }
 
@@ -306,6 +307,19 @@ void TestSettingsDialog::SetWavelengthLabels() {
                                            WavelengthTable[module.wavelengths[1]]));
     }
     combined_.EnableWindow(two && !modes_[kModeRealTime].GetCheck());
+    FitButtonCaptions(UiLanguage);
+}
+
+void TestSettingsDialog::FitButtonCaptions(int language) {
+    const gfx::Font& font = language == 0 ? chineseFont_ : latinFont_;
+    for (ui::Window* w : GetChildren()) {
+        const int id = w->GetDlgCtrlID();
+        const bool row =
+            std::find(kRowButtonIds.begin(), kRowButtonIds.end(), id) != kRowButtonIds.end();
+        if (!row && dynamic_cast<ui::Button*>(w) != nullptr) {
+            fitted_.Fit(*w, font);
+        }
+    }
 }
 
 std::string TestSettingsDialog::RowText(int row) const {

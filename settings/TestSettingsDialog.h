@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/FittedCaptions.h"
 #include "platform/ui/Static.h"
 #include "settings/ParameterRules.h"
 #include "settings/SettingsDump.h"
@@ -123,6 +124,8 @@ private:
     void CreateLook();
     void TakeFocus(int subItem);
     void SetWavelengthLabels();
+    // The boxes and radios whose caption is too wide in the page's face draw smaller.
+    void FitButtonCaptions(int language);
     SlotBoxes Boxes() const;
     void ShowBoxes(const SlotBoxes& boxes);
     void ShowWavelengthClick(const SlotClick& click);
@@ -171,4 +174,5 @@ private:
     gfx::Font latinLargeFont_;
     gfx::Font rowChineseFont_;
     gfx::Font rowLatinFont_;
+    ui::FittedCaptions fitted_;
 };

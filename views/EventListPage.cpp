@@ -225,8 +225,15 @@ void EventListPage::SetCaptions() {
         labels_[k].SetWindowText(LanguageLabel(language, kLabels[k]));
         labels_[k].MoveWindow(
             Rect::FromSize(places.labels[k].x, kLineTop, places.labels[k].width, kLineHeight));
-        values_[k].MoveWindow(
-            Rect::FromSize(places.values[k].x, kLineTop, places.values[k].width, kLineHeight));
+        // A value ends where the next label starts: its background would cut that label's first
+        // letter.
+        const Place& value = places.values[k];
+        const int width = k + 1 < labels_.size()
+                              ? std::min(value.width, places.labels[k + 1].x - value.x)
+                              : value.width;
+        values_[k].MoveWindow(Rect::FromSize(value.x, kLineTop, width, kLineHeight));
+        fitted_.Fit(labels_[k], textFont_);
+        fitted_.Fit(values_[k], textFont_);
     }
     while (list_.GetColumnCount() > 0) {
         list_.DeleteColumn(0);
@@ -278,6 +285,7 @@ void EventListPage::FillEventList() {
     const auto texts = ParameterTexts();
     for (size_t k = 0; k < values_.size(); ++k) {
         values_[k].SetWindowText(texts[k]);
+        fitted_.Fit(values_[k], textFont_);
     }
     list_.DeleteAllItems();
     const int slot = IsTraceSlot(CurrentTrace) ? CurrentTrace : 0;

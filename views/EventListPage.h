@@ -3,6 +3,7 @@
 #include "app/InstrumentPage.h"
 #include "app/SkinListCtrl.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/FittedCaptions.h"
 #include "platform/ui/Static.h"
 
 #include <array>
@@ -71,4 +72,5 @@ private:
     std::array<ui::Static, 4> values_;
     gfx::Font textFont_;
     gfx::Font listFont_;
+    ui::FittedCaptions fitted_;
 };

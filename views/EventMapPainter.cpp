@@ -258,26 +258,54 @@ void EventMapPainter::DrawFrames(gfx::DC& dc, const EventMapState& state, bool r
     Line(dc, t.right - kTableScrollWidth, t.top, t.right - kTableScrollWidth, t.bottom);
 }
 
+std::vector<EventMapCaption> EventMapCaptions(const EventMapScene& scene, bool results,
+                                              const EventMapRects& r) {
+    std::vector<EventMapCaption> out;
+    const gfx::Font font = PaintFont();
+    // A caption keeps one pixel off the line that closes its cell.
+    const auto add = [&out, &font](std::string text, gfx::Rect cell, int x, int y, bool centred) {
+        const int room = centred ? cell.Width() - 2 : cell.right - 1 - x;
+        gfx::Font fitted = FittingFont(font, text, room);
+        out.push_back({std::move(text), cell, x, y, centred, std::move(fitted)});
+    };
+    const bool chinese = scene.language == kLanguageChinese;
+    const gfx::Rect& band = r.mapBand;
+    for (int k = 0; k < static_cast<int>(std::size(kMapBandCaptions)); ++k) {
+        const PlacedCaption& c =
+            k == 0 && scene.combinedModule ? kCombinedModuleCaption : kMapBandCaptions[k];
+        const gfx::Rect cell(band.left + k * band.Width() / kMapBandColumns, band.top,
+                             band.left + (k + 1) * band.Width() / kMapBandColumns,
+                             band.top + kMapBandHeader);
+        add(CaptionText(scene.language, c.text), cell,
+            band.left + (chinese ? c.chineseX : c.englishX), band.top + kMapBandCaptionY, false);
+    }
+    if (!results) {
+        return out;
+    }
+    const gfx::Rect& t = r.table;
+    const int columns = t.Width() - kTableScrollWidth;
+    for (int k = 0; k < kTableColumns; ++k) {
+        const gfx::Rect cell(t.left + k * columns / kTableColumns, t.top,
+                             t.left + (k + 1) * columns / kTableColumns, t.top + kTableHeader);
+        const int x = TableColumnCentre(t, k);
+        add(CaptionText(scene.language, kTableCaptions[k]), cell, x, t.top + 4, true);
+        add(TableUnitLine(k, scene.distanceUnit), cell, x, t.top + 20, true);
+    }
+    return out;
+}
+
 void EventMapPainter::DrawEventTableCaptions(gfx::DC& dc, const EventMapScene& scene, bool results,
                                              const EventMapRects& r) const {
     PrepareText(dc);
-    const bool chinese = scene.language == kLanguageChinese;
-    const int y = r.mapBand.top + kMapBandCaptionY;
-    for (size_t k = 0; k < std::size(kMapBandCaptions); ++k) {
-        const PlacedCaption& c =
-            k == 0 && scene.combinedModule ? kCombinedModuleCaption : kMapBandCaptions[k];
-        dc.TextOut(r.mapBand.left + (chinese ? c.chineseX : c.englishX), y,
-                   CaptionText(scene.language, c.text));
+    for (const EventMapCaption& c : EventMapCaptions(scene, results, r)) {
+        dc.SelectFont(c.font);
+        if (c.centred) {
+            DrawCentredText(dc, c.text, c.x, c.y);
+        } else {
+            dc.TextOut(c.x, c.y, c.text);
+        }
     }
-    if (!results) {
-        return;
-    }
-    const gfx::Rect& t = r.table;
-    for (int k = 0; k < kTableColumns; ++k) {
-        const int x = TableColumnCentre(t, k);
-        DrawCentredText(dc, CaptionText(scene.language, kTableCaptions[k]), x, t.top + 4);
-        DrawCentredText(dc, TableUnitLine(k, scene.distanceUnit), x, t.top + 20);
-    }
+    dc.SelectFont(PaintFont());
 }
 
 void EventMapPainter::DrawTestCondition(gfx::DC& dc, const EventMapState& state,

@@ -3,12 +3,15 @@
 #include "acquisition/TraceData.h"
 #include "analysis/EventTable.h"
 #include "platform/gfx/DC.h"
+#include "platform/gfx/Font.h"
 #include "views/EventMapLayout.h"
 #include "views/EventMapState.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Everything a paint of the event map reads besides its view state.
 // The traces and events are those of `TraceSamples` and `EventTable`, the slots' own.
@@ -73,6 +76,20 @@ private:
     gfx::MemoryDC static_;
     StaticKey staticKey_;
 };
+
+// A caption of the test conditions' header or the event table's header: in the cell it
+// belongs to, drawn from x (or centred on it) with its top at y, in the painting's face or,
+// where that is too wide for the cell, a smaller one of it.
+struct EventMapCaption {
+    std::string text;
+    gfx::Rect cell;
+    int x = 0;
+    int y = 0;
+    bool centred = false;
+    gfx::Font font;
+};
+std::vector<EventMapCaption> EventMapCaptions(const EventMapScene& scene, bool results,
+                                              const EventMapRects& r);
 
 // Texts of the painting, centred on x with their top at y.
 void DrawCentredText(gfx::DC& dc, std::string_view text, int x, int y);

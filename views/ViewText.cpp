@@ -5,16 +5,6 @@ std::string LanguageLabel(int16_t language, const ViewText& text) {
     return language == kLanguageResource ? label + ":" : label;
 }
 
-gfx::Font FittingFont(const char* face, int height, int weight, std::string_view text, int room) {
-    for (int h = height; h > kSmallestFittingHeight; --h) {
-        gfx::Font font(face, h, weight);
-        if (font.GetTextExtent(text).cx <= room) {
-            return font;
-        }
-    }
-    return gfx::Font(face, kSmallestFittingHeight, weight);
-}
-
 void TextOutWithin(gfx::DC& dc, int x, int y, int limit, std::string_view text, const char* face,
                    int height, int weight) {
     const gfx::Font old = dc.SelectFont(FittingFont(face, height, weight, text, limit - x));

@@ -2,6 +2,7 @@
 
 #include "app/LanguageResource.h"
 #include "platform/gfx/DC.h"
+#include "platform/gfx/FittingFont.h"
 #include "platform/gfx/Font.h"
 
 #include <cstdint>
@@ -30,11 +31,9 @@ struct ViewText {
 // views show it (the built-in texts carry their own).
 std::string LanguageLabel(int16_t language, const ViewText& text);
 
-// The face at `height`, or at the largest smaller height (not below kSmallestFittingHeight) at
-// which `text` is at most `room` pixels wide: a value that would run into the next text or off
-// the page is drawn smaller, never cut.
-inline constexpr int kSmallestFittingHeight = 10;
-gfx::Font FittingFont(const char* face, int height, int weight, std::string_view text, int room);
+// The views call the fitting rule by its short name.
+using gfx::FittingFont;
+using gfx::kSmallestFittingHeight;
 
 // A text at x that has to end before `limit` (the next text, or the edge of the page): in the
 // face given when it fits there, else in a smaller one (FittingFont). The font selected before

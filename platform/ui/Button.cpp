@@ -12,6 +12,7 @@ constexpr COLORREF kBoxFill = RGB(255, 255, 255);
 constexpr int kBoxSize = 13;
 constexpr int kBoxGap = 4;
 constexpr int kGroupTextIndent = 8;
+constexpr int kPushTextInset = 3;
 
 } // namespace
 
@@ -23,6 +24,19 @@ bool Button::IsCheckKind() const {
 bool Button::IsRadioKind() const {
     DWORD t = GetButtonStyle();
     return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
+}
+
+int Button::CaptionRoom() const {
+    const int width = GetClientRect().Width();
+    switch (GetButtonStyle()) {
+    case BS_OWNERDRAW:
+        return width;
+    case BS_GROUPBOX:
+        return width - 2 * kGroupTextIndent;
+    default:
+        return IsCheckKind() || IsRadioKind() ? width - kBoxSize - kBoxGap
+                                              : width - 2 * kPushTextInset;
+    }
 }
 
 void Button::SetCheck(int check) {
@@ -188,7 +202,7 @@ void Button::PaintPush(gfx::DC& dc) {
     dc.FillRect(r, face.IsHollow() ? gfx::Brush(kFace) : face);
     dc.DrawEdge(r, pushed_ ? gfx::EDGE_SUNKEN : gfx::EDGE_RAISED);
     Rect text = r;
-    text.DeflateRect(3, 3);
+    text.DeflateRect(kPushTextInset, kPushTextInset);
     if (pushed_)
         text.OffsetRect(1, 1);
     dc.SetTextColor(IsWindowEnabled() ? kText : kGrayText);

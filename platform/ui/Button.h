@@ -14,6 +14,10 @@ public:
     DWORD GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
     int GetCheck() const { return check_; }
     void SetCheck(int check);
+    // How wide the caption may be: inside a push button's border, beside the box of a check
+    // box or radio button, between the indents of a group box's frame, all of an owner-drawn
+    // button.
+    int CaptionRoom() const;
     // BST_PUSHED while shown pressed, BST_CHECKED, BST_FOCUS.
     UINT GetState() const;
     // Shows the button pressed (true) or released without clicking it.

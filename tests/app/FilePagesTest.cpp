@@ -13,6 +13,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Shell.h"
 #include "settings/SettingsFiles.h"
+#include "support/CaptionChecks.h"
 #include "views/FileNameNumber.h"
 #include "views/OneKeySave.h"
 
@@ -190,6 +191,22 @@ TEST_F(FilePages, TheKeyboardTypesIntoTheLastFocusedEdit) {
     ASSERT_EQ(saved.Read(Root() + "LINE-.sor"), 0);
     EXPECT_EQ(saved.genParams.cableId, "光缆k1一号");
     EXPECT_EQ(FileNameBase, "LINE-");
+}
+
+// "Caps Lock" and "Backspace" are wider than their keys in the form's face: every key shows its
+// caption whole, in either case of the letters.
+TEST_F(FilePages, EveryKeyShowsItsCaptionWhole) {
+    StartWithTrace();
+    OpenPage(kKeySoft2, kScreenFileSave);
+    for (int caps = 0; caps < 2; ++caps) {
+        SCOPED_TRACE(caps == 0 ? "lower case" : "upper case");
+        for (const KeyboardKey& key : KeyboardKeys()) {
+            EXPECT_TRUE(CaptionFitsItsControl(*FormItem(key.id)));
+        }
+        TapKey(kKeyCaps);
+    }
+    EXPECT_EQ(FormText(kKeyCaps), "Caps Lock");
+    EXPECT_EQ(FormText(kKeyBackspace), "Backspace");
 }
 
 // A name the save cannot use, a disk that is not there and a full folder are refused with

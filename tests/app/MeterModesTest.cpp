@@ -490,7 +490,7 @@ TEST_F(MeterModes, CloudPagePaintsItsLayout) {
         {"find frame", 2, top + 390, ui::RGB(255, 255, 255)},
         {"tab row", 210, top + 50, ui::RGB(1, 127, 64)},
         {"tab line", 200 + 340 / 3, top + 50, ui::RGB(255, 255, 255)},
-        {"list header", 530, top + 80, ui::RGB(150, 150, 150)},
+        {"list header", 530, top + 97, ui::RGB(150, 150, 150)}, // below its captions
         {"list", 400, top + 300, ui::RGB(255, 255, 255)},
         {"calendar line", 100, top + 156 + 209 / 7, ui::RGB(100, 100, 100)},
     };

@@ -4,6 +4,7 @@
 #include "meters/PowerMeterState.h"
 #include "platform/ui/VirtualKeys.h"
 #include "settings/CalibrationTables.h"
+#include "support/CaptionChecks.h"
 
 namespace {
 
@@ -124,6 +125,28 @@ TEST_F(CalibrationEntryBox, ShowsTheStoredEntryOfEachKind) {
     EXPECT_EQ(CalibrationPrompt(8, 0), "OPM校准因子(-100.0,100.0)");
     EXPECT_EQ(CalibrationPrompt(5, 1), "Not have the adjust value");
     EXPECT_EQ(CalibrationReferenceLevel(3), -11.0);
+}
+
+// "-11dBm Adjust" is wider than its button in the box's face: both buttons draw their captions
+// whole, at every reference level and in both languages.
+TEST_F(CalibrationEntryBox, TheMeterButtonsShowTheirCaptionsWhole) {
+    for (int16_t language : {int16_t{0}, int16_t{1}}) {
+        for (uint16_t wavelength : {uint16_t{0}, uint16_t{3}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "language " << language << " wavelength " << wavelength);
+            UiLanguage = language;
+            OpmWavelengthIndex = wavelength;
+            Open(7);
+            const ui::Window& reference = *box_->GetDlgItem(Box::kReferenceButtonId);
+            EXPECT_TRUE(CaptionFitsItsControl(reference));
+            EXPECT_TRUE(CaptionFitsItsControl(*box_->GetDlgItem(Box::kWavelengthButtonId)));
+            if (language == 1 && wavelength == 3) {
+                EXPECT_EQ(reference.GetWindowText(), "-11dBm Adjust");
+            }
+            box_->PressCancel();
+            ui_.Idle();
+        }
+    }
 }
 
 // The marker key moves the kind (the main window does that) and the box re-texts itself.

@@ -4,7 +4,9 @@
 #include "settings/SettingsLayouts.h"
 #include "settings/TestSettingsDialog.h"
 #include "settings/TestSettingsEntries.h"
+#include "support/CaptionChecks.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -91,6 +93,42 @@ TEST_F(TestSettingsPage, WavelengthBoxesFollowTheModule) {
     UseModule(2001);
     Open();
     EXPECT_EQ(EditText(Page::kCombinedBoxId), "1310/1550 nm");
+}
+
+// "1310/1550 nm" is wider than its box in the Chinese face: every box and radio of the page
+// draws its caption whole, in both languages, also after the language changes on an open page.
+TEST_F(TestSettingsPage, EveryBoxAndRadioCaptionFitsItsControl) {
+    const auto expectAllFit = [this](const char* when) {
+        SCOPED_TRACE(when);
+        for (ui::Window* w : page_->GetChildren()) {
+            const bool row = std::find(Page::kRowButtonIds.begin(), Page::kRowButtonIds.end(),
+                                       w->GetDlgCtrlID()) != Page::kRowButtonIds.end();
+            if (!row && dynamic_cast<ui::Button*>(w) != nullptr) {
+                EXPECT_TRUE(CaptionFitsItsControl(*w));
+            }
+        }
+    };
+    for (uint16_t module : {uint16_t{2001}, uint16_t{4208}, uint16_t{2111}}) {
+        for (int16_t language : {int16_t{0}, int16_t{1}}) {
+            SCOPED_TRACE(testing::Message() << "module " << module << " language " << language);
+            UseModule(module);
+            UiLanguage = language;
+            Open();
+            GoToRow(kRowWavelength);
+            expectAllFit("opened");
+            UiLanguage = static_cast<int16_t>(1 - language);
+            page_->SetLanguageTexts(UiLanguage);
+            expectAllFit("language changed");
+            page_->DestroyWindow();
+            page_.reset();
+        }
+    }
+    UiLanguage = 0;
+    UseModule(2001);
+    Open();
+    const ui::Window& combined = *page_->GetDlgItem(Page::kCombinedBoxId);
+    EXPECT_EQ(combined.GetWindowText(), "1310/1550 nm");
+    EXPECT_LT(combined.GetFont()->Height(), 20) << "drawn smaller than the page's Chinese face";
 }
 
 TEST_F(TestSettingsPage, EventMapHasNoRealTimeTest) {

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "platform/ui/Screen.h"
 #include "settings/TestParameters.h"
+#include "support/CaptionChecks.h"
 #include "support/FakeEventViewHost.h"
 #include "support/UiHarness.h"
 #include "views/EventEditDialog.h"
@@ -129,6 +130,32 @@ TEST_F(EventPagesTest, TheListShowsTheParametersAndOneRowPerEvent) {
     EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), EventListPage::kColumnCount);
     EXPECT_EQ(list_->SelectedRow, 0);
     EXPECT_EQ(Highlighted(), 0);
+}
+
+// The range value reached over the first letter of "Pulse:": every label and value of the top
+// line fits its place and ends before the next label, in both languages and every unit.
+TEST_F(EventPagesTest, TheTopLineShowsEveryLabelAndValueWhole) {
+    for (int16_t language : {int16_t{0}, int16_t{1}}) {
+        for (uint16_t unit : {kUnitKm, kUnitKft, kUnitMile}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << " unit " << unit);
+            UiLanguage = language;
+            TestParameters.DistanceUnit = unit;
+            OpenList();
+            for (size_t k = 0; k < EventListPage::kLabelIds.size(); ++k) {
+                const ui::Window& label = *list_->GetDlgItem(EventListPage::kLabelIds[k]);
+                const ui::Window& value = *list_->GetDlgItem(EventListPage::kValueIds[k]);
+                EXPECT_TRUE(CaptionFitsItsControl(label));
+                EXPECT_TRUE(CaptionFitsItsControl(value));
+                if (k + 1 < EventListPage::kLabelIds.size()) {
+                    const ui::Window& next = *list_->GetDlgItem(EventListPage::kLabelIds[k + 1]);
+                    EXPECT_LE(value.GetRectInParent().right, next.GetRectInParent().left)
+                        << value.GetWindowText();
+                }
+            }
+            list_->DestroyWindow();
+            list_.reset();
+        }
+    }
 }
 
 // With cursor B active the list starts at its last row: the row change and delete act on
