@@ -115,13 +115,15 @@ constexpr ui::ControlSpec kControls[] = {
     {ui::ControlKind::Static, 1210, Rect::FromSize(45, 330, 80, 28), kLabel},
     {ui::ControlKind::Edit, 1214, Rect::FromSize(125, 328, 135, 28),
      ui::WS_VISIBLE | ui::WS_BORDER},
-    {ui::ControlKind::Static, 1211, Rect::FromSize(285, 330, 80, 28), kLabel},
+    // The right-hand labels end where their edits start: over an edit, a label's background
+    // would cut the edit's first characters.
+    {ui::ControlKind::Static, 1211, Rect::FromSize(285, 330, 70, 28), kLabel},
     {ui::ControlKind::Edit, 1216, Rect::FromSize(355, 328, 135, 28),
      ui::WS_VISIBLE | ui::WS_BORDER},
     {ui::ControlKind::Static, 1212, Rect::FromSize(45, 370, 80, 28), kLabel},
     {ui::ControlKind::Edit, 1215, Rect::FromSize(125, 368, 135, 28),
      ui::WS_VISIBLE | ui::WS_BORDER},
-    {ui::ControlKind::Static, 1213, Rect::FromSize(285, 370, 80, 28), kLabel},
+    {ui::ControlKind::Static, 1213, Rect::FromSize(285, 370, 70, 28), kLabel},
     {ui::ControlKind::Edit, 1217, Rect::FromSize(355, 368, 135, 28),
      ui::WS_VISIBLE | ui::WS_BORDER},
     {ui::ControlKind::Button, S::kSetId, Rect::FromSize(310, 404, 80, 29),
@@ -308,6 +310,12 @@ void SystemSettingsDialog::LayOut() {
 void SystemSettingsDialog::SetTexts() {
     for (const PageText& t : kTexts) {
         GetDlgItem(t.id)->SetWindowText(Text(t.chinese, t.english, t.resourceEntry));
+    }
+    for (int id : kNetworkLabelIds) {
+        fitted_.Fit(*GetDlgItem(id), textFont_);
+    }
+    for (int id : {kLanguageLabelId, kBacklightLabelId, kPowerOffLabelId}) {
+        fitted_.Fit(*GetDlgItem(id), textFont_);
     }
     ShowListenCaption();
     FillLanguageList();

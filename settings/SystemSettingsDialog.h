@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/FittedCaptions.h"
 #include "platform/ui/Static.h"
 #include "settings/SettingsDump.h"
 #include "settings/SystemSettingsRules.h"
@@ -171,4 +172,5 @@ private:
     gfx::Bitmap stepDownBitmap_;
     gfx::Font textFont_;
     gfx::Font titleFont_;
+    ui::FittedCaptions fitted_;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "settings/SettingsLayouts.h"
 #include "settings/SystemSettingsDialog.h"
+#include "support/CaptionChecks.h"
 
 #include <memory>
 
@@ -32,6 +33,28 @@ TEST_F(SystemSettingsPage, NetworkGroupOnlyOnTheInstrumentsThatHaveIt) {
         EXPECT_EQ(Shown(Page::kListenId), c.network);
         EXPECT_EQ(Top(Page::kLanguageListId), c.languageTop);
         EXPECT_EQ(Top(Page::kPowerOffListId), c.powerOffTop);
+        page_->DestroyWindow();
+        page_.reset();
+    }
+}
+
+// "Port:" and "Gateway:" reached over the first characters of their edits: every label of the
+// page fits its place and the network labels end where their edits start, in both languages.
+TEST_F(SystemSettingsPage, LabelsFitAndLeaveTheirEditsWhole) {
+    for (int16_t language : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(language);
+        UiLanguage = language;
+        Open();
+        for (size_t k = 0; k < Page::kNetworkLabelIds.size(); ++k) {
+            const ui::Window& label = *page_->GetDlgItem(Page::kNetworkLabelIds[k]);
+            EXPECT_TRUE(CaptionFitsItsControl(label));
+            EXPECT_LE(label.GetRectInParent().right,
+                      page_->GetDlgItem(Page::kNetworkEditIds[k])->GetRectInParent().left)
+                << label.GetWindowText();
+        }
+        for (int id : {Page::kLanguageLabelId, Page::kBacklightLabelId, Page::kPowerOffLabelId}) {
+            EXPECT_TRUE(CaptionFitsItsControl(*page_->GetDlgItem(id)));
+        }
         page_->DestroyWindow();
         page_.reset();
     }
