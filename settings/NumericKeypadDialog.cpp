@@ -122,12 +122,24 @@ void NumericKeypadDialog::SetPromptTexts() {
     ValueEdit.SetSel(end, end);
     const KeypadKindInfo* kind = KeypadKindFor(KeypadKind);
     if (kind == nullptr) {
+        FitCaptions();
         return;
     }
     DecimalDigits = kind->integer ? 0 : 5;
     LengthLimit = kind->lengthLimit;
     frame_.SetWindowText(KeypadPrompt(KeypadKind, UiLanguage));
     range_.SetWindowText(KeypadRangeText(KeypadKind, UiLanguage));
+    FitCaptions();
+}
+
+void NumericKeypadDialog::FitCaptions() {
+    // The box draws in the controls' default face; "Cancel" and the longer prompts are too
+    // wide for their key and frame in it.
+    const ui::Font& face = *ui::DefaultFont();
+    for (ui::Button& key : keys_) {
+        fitted_.Fit(key, face);
+    }
+    fitted_.Fit(frame_, face);
 }
 
 void NumericKeypadDialog::OnKey(int code) {

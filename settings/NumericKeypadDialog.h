@@ -3,6 +3,7 @@
 #include "app/InstrumentPage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/FittedCaptions.h"
 #include "platform/ui/Static.h"
 #include "settings/KeypadKeys.h"
 #include "settings/SettingsDump.h"
@@ -49,9 +50,12 @@ protected:
 private:
     void LayoutKeys();
     void SetPromptTexts();
+    // Captions too wide for their key or frame draw in a smaller face.
+    void FitCaptions();
 
     PageDump dump_;
     std::array<ui::Button, kKeypadKeyCount> keys_;
     ui::Button frame_;
     ui::Static range_;
+    ui::FittedCaptions fitted_;
 };

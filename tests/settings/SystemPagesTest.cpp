@@ -6,6 +6,7 @@
 #include "settings/HelpDialog.h"
 #include "settings/NumericKeypadDialog.h"
 #include "settings/SettingsArtwork.h"
+#include "support/CaptionChecks.h"
 
 #include <memory>
 
@@ -99,6 +100,28 @@ TEST_F(SystemPages, HelpStepsThroughItsTopics) {
     EXPECT_EQ(HelpTopicCaption(4, 1), "4. How to use Fiber End Face Detector?");
     ResourceTextTable[294] = "Garantia";
     EXPECT_EQ(HelpTopicText(8, 2).rfind("1) Garantia\r\n2) ", 0), 0u);
+}
+
+// "Cancel" and the longer English prompts were cut by their key and frame: every key and the
+// frame show their captions whole, for every kind of value in both languages.
+TEST_F(SystemPages, KeypadCaptionsFitTheirKeysAndFrame) {
+    for (int16_t language : {int16_t{0}, int16_t{1}}) {
+        for (uint32_t kind = 0; kind < kKeypadKindCount; ++kind) {
+            SCOPED_TRACE(testing::Message() << "language " << language << " kind " << kind);
+            UiLanguage = language;
+            KeypadKind = kind;
+            KeypadValueText = "1";
+            NumericKeypadDialog box(&main_);
+            ui_.StartModal(box);
+            for (ui::Window* w : box.GetChildren()) {
+                if (dynamic_cast<ui::Button*>(w) != nullptr) {
+                    EXPECT_TRUE(CaptionFitsItsControl(*w));
+                }
+            }
+            box.PressCancel();
+            ui_.Idle();
+        }
+    }
 }
 
 TEST_F(SystemPages, KeypadBoxKeysAndAnswers) {
