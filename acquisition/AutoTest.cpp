@@ -200,12 +200,15 @@ bool ReflectionAround(const TraceSlot& slot, int source, int pulse, int slack, i
     constexpr int32_t kStandsOut = 1000; // 1 dB over the backscatter before it
     const int first = std::max(0, source - slack);
     const int last = std::min(kTracePoints - 1, source + pulse + slack);
+    // Over a block at least: a single point in the noise strays by more than a dB. The source of
+    // a ghost that stands out of the noise is far out of it itself.
+    const int width = std::max(pulse, kGhostBlock);
     int32_t top = 0;
-    for (int i = first; i <= last; ++i) {
-        top = std::max<int32_t>(top, slot[i]);
+    for (int i = first; i + width <= last + 1; ++i) {
+        top = std::max<int32_t>(top, SlotWindowMean(slot, i, width));
     }
     const int32_t base = SlotWindowMean(slot, source - slack - kGhostBlock, kGhostBlock);
-    if (top > base + kStandsOut) {
+    if (top > std::max(base, level) + kStandsOut) {
         return true;
     }
     // In a clipped stretch no reflection stands out: there the lit fibre must end on the source,

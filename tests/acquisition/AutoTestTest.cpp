@@ -5,6 +5,7 @@
 #include "acquisition/NearEndSplice.h"
 #include "analysis/AnalysisDriver.h"
 #include "analysis/EventTable.h"
+#include "settings/ModuleTypes.h"
 #include "settings/ParameterRules.h"
 #include "support/FibreFixtures.h"
 #include "tests/acquisition/AcquisitionHarness.h"
@@ -388,13 +389,23 @@ TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
                           {"-15 dB end and its ghost", fresnel, 4},
                           {"1:16 splitter, 2.9 km", split, 4}};
     for (const Case& c : cases) {
-        for (uint16_t slot : {0, 1}) {
-            SCOPED_TRACE(std::string(c.name) + ", slot " + std::to_string(slot));
-            AcquisitionHarness h(c.link);
-            StartAutomatic(slot);
-            const AutoRun run = RunStages(*h.engine);
-            EXPECT_EQ(TestParameters.RangeIndex, c.range) << run.path;
-            ExpectFinishedOn(c.link, run);
+        // A long-reach module as well: its trials take one attenuation step more, and the fibre
+        // behind the splitter sinks into the trials' noise.
+        for (const uint16_t model : {2001, 2208}) {
+            for (uint16_t slot : {0, 1}) {
+                SCOPED_TRACE(std::string(c.name) + ", slot " + std::to_string(slot) + ", module " +
+                             std::to_string(model));
+                AcquisitionHarness h(c.link);
+                const ModuleDescription module = DescribeModule(model);
+                ModelCode = model;
+                ModuleWavelengths = module.wavelengths;
+                ModuleWavelengthCount = module.wavelengthCount;
+                DynamicRangeClass = module.rangeClass;
+                StartAutomatic(slot);
+                const AutoRun run = RunStages(*h.engine);
+                EXPECT_EQ(TestParameters.RangeIndex, c.range) << run.path;
+                ExpectFinishedOn(c.link, run);
+            }
         }
     }
 }
