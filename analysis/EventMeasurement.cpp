@@ -25,6 +25,8 @@ constexpr int kFootPoints = 8; // a reflection's height is read over their mean
 constexpr int kMinSlopeSamples = 10;
 constexpr double kSlopePrecision = 0.01 / 3; // dB/km: a shown slope holds to 0.01 at 3 sigma
 constexpr double kLossOverNoise = 5.0;       // a loss five times the noise of its measurement
+constexpr double kThresholdErrors = 2.0;     // a loss this many errors short of the threshold
+constexpr double kThresholdShare = 0.1;      // and no more than this share of it
 
 constexpr std::array<float, 5> SplitterThresholdTable = {1.0F, 2.0F, 3.0F, 5.0F, 7.0F};
 
@@ -730,10 +732,14 @@ private:
         const double lossNoise = cleanLossNoise_ >= 0
                                      ? cleanLossNoise_
                                      : LossNoise(n, noise) * (nearReflection ? 2.0 : 1.0);
-        const double threshold =
-            std::max<double>(s_.EventLossThreshold, kLossOverNoise * lossNoise);
+        // A loss at the threshold reads a little under it half the time: one within two of its
+        // errors of the threshold (and within a tenth of it) may be the threshold's and stays.
+        const double allowance =
+            std::min(kThresholdErrors * lossNoise, kThresholdShare * s_.EventLossThreshold);
         const bool reflective = Reflective(n);
-        const bool tooSmall = std::fabs(loss) <= threshold && !reflective;
+        const bool tooSmall = (std::fabs(loss) <= kLossOverNoise * lossNoise ||
+                               std::fabs(loss) + allowance < s_.EventLossThreshold) &&
+                              !reflective;
         const bool nearStart =
             (std::fabs(loss) > 2.0F || (!reflective && p < 180)) && Metres(p) < 70 && pulseNs_ > 10;
         // Within 3 dB of the floor the light is no more than the noise, and the log of the two

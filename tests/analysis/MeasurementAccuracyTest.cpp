@@ -263,6 +263,24 @@ TEST(MeasurementAccuracy, NoEventWhereTheLightFadesIntoTheNoise) {
     }
 }
 
+// A splice of just the event threshold reads a little under it on half the noise draws: one
+// within the error of its measurement is kept, with its loss, on every draw.
+TEST(MeasurementAccuracy, ASpliceAtTheThresholdIsFoundOnANoisyTrace) {
+    constexpr int kRange = 3;
+    constexpr int kPulseIndex = 5; // 80 ns
+    const double pulseM = 80 * kPulseMetresPerNs;
+    dev::FibreLink link;
+    link.Fibre(720).Connector(0.23, -39).Fibre(591).Splice(0.1).Fibre(366).AngledEnd();
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 80, 3, seed, 3.0, 1310);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(80, 3, kFullScale), 1);
+        const int splice = a.Near(1311, pulseM);
+        ASSERT_GE(splice, 0) << "the splice";
+        EXPECT_NEAR(EventTable.EventLoss[2][splice], 0.1, 0.03);
+    }
+}
+
 // Behind a splitter a wide pulse's light sinks slowly towards the noise, and near it the trace
 // flattens: a line fitted there tilts and parts from the line before, with no step between them.
 // That is no loss event: none lies between the splitter and the end, on any of sixty draws of a
@@ -447,7 +465,7 @@ TEST(MeasurementAccuracy, ATraceEndingInLitFibreHasNoEndInsideTheLight) {
     link.Connector(0.4, -50).Fibre(12000).End(-14);
     for (uint32_t seed = 40; seed < 43; ++seed) {
         SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 3, seed, 1.0, 1310);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 3, seed, 3.0, 1310);
         Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(160, 3, kFullScale), 1);
         for (int s = 0; s < 3; ++s) {
             const int splice = a.Near(kSplicesM[s], 40);
