@@ -639,13 +639,14 @@ void DropStepsInReflectionTails(TraceAnalyzer& engine, const AnalysisRequest& re
 }
 
 // The steps the passes missed, each a reflection at its foot or a loss placed where it starts.
-void AddMissedSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
+// Returns whether any was added.
+bool AddMissedSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
                     bool flagsFromList) {
     const std::vector<int> added =
         FindMissedSteps(engine, request.Settings.EventLossThreshold,
                         [&engine, &request](int p) { return StretchPulseNs(engine, request, p); });
     if (added.empty()) {
-        return;
+        return false;
     }
     const PeakContext peaks = PeakContextOf(engine, raw, request);
     const StepPlacementInput in = PlacementInput(engine, raw, request, flagsFromList);
@@ -659,6 +660,23 @@ void AddMissedSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisR
             engine.EventList[k + 1] = static_cast<uint16_t>(ListedPosition(entry));
             engine.EventKinds[k] = KindModerateRise;
         }
+    }
+    return true;
+}
+
+// The measurement drops an event whose loss its lines do not show: a detection fired on the
+// noise a pulse or two ahead of a small step leaves that step inside the line after it. The
+// section it leaves whole is searched again, and what is found there is measured with the rest.
+void MeasureLongTrace(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
+                      float factor) {
+    const int count = engine.EventList[0];
+    engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
+                                 request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                                 request.Slot);
+    if (engine.EventList[0] < count && AddMissedSteps(engine, raw, request, true)) {
+        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
+                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                                     request.Slot);
     }
 }
 
@@ -697,9 +715,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         DropStepsInReflectionTails(engine, request);
         PlaceSteps(engine, raw, request, true);
         AddMissedSteps(engine, raw, request, true);
-        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
-                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
-                                     slot);
+        MeasureLongTrace(engine, raw, request, factor);
     } else {
         engine.ManualMarks.fill(0);
         engine.AnalyzeTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs,
