@@ -619,16 +619,18 @@ void PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisReque
 // its own (a -36 dB connector under 160 ns reads as a 3 dB step some 30 m behind it, and itself
 // as no loss at all). A non-reflective event inside a reflection's dead zone, before the trace
 // has settled from it, is that tail: it goes, and the reflection is measured across it. The last
-// event, the fibre's end, is the end search's.
+// event, the fibre's end, is the end search's; a trace ending in lit fibre has no end in it.
 void DropStepsInReflectionTails(TraceAnalyzer& engine, const AnalysisRequest& request) {
     TraceSums sums;
     sums.Load(engine.WorkTrace);
     const SectionLines lines(EngineSectionContext(
         engine, sums, [&engine, &request](int p) { return StretchPulseNs(engine, request, p); }));
-    for (int k = 2; k < engine.EventList[0];) {
+    const int beyondLast = engine.TraceEndsLit() ? 1 : 0;
+    for (int k = 2; k < engine.EventList[0] + beyondLast;) {
         const uint16_t before = engine.EventList[k - 1];
         const int p = ListedPosition(engine.EventList[k]);
-        const int limit = ListedPosition(engine.EventList[k + 1]);
+        const int limit =
+            k < engine.EventList[0] ? ListedPosition(engine.EventList[k + 1]) : kTracePoints - 1;
         if (!IsReflectiveEntry(engine.EventList[k]) && IsReflectiveEntry(before) &&
             p < lines.SettledAfter(ListedPosition(before), limit)) {
             engine.DeleteEvent(k - 1);

@@ -1,3 +1,4 @@
+#include "analysis/SectionLines.h"
 #include "analysis/TraceAnalyzer.h"
 #include "analysis/TraceWindow.h"
 #include "analysis/TypicalAttenuation.h"
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -74,11 +76,12 @@ int MedianDeviation(int* first, int* last) {
 
 // The noise is flat about its mean; lit fibre falls steadily at its attenuation, its scatter
 // growing only as slowly as the light falls. The window is lit when the median of each of its
-// quarters lies below the one before, the whole fall is half the fibre's typical fall over it at
-// least and stands out of the scatter about the fitted line, the last quarter scatters no more
-// than twice as much as the first (light sinking into the noise scatters many times more), and
-// the trace keeps to that line to its last point. Medians let a reflection or a step in the
-// window stand.
+// quarters lies below the one before (within twice the error of their difference), the whole
+// fall is half the fibre's typical fall over it at least and stands out of the scatter about the
+// fitted line or, on a noisy trace, out of the error of the medians it is read from by five of
+// it, the last quarter scatters no more than twice as much as the first (light sinking into the
+// noise scatters many times more), and the trace keeps to that line to its last point. Medians
+// let a reflection or a step in the window stand.
 TraceAnalyzer::TailWindow TraceAnalyzer::ReadTailWindow() const {
     constexpr int kQuarters = 4;
     constexpr int kQuarter = kNoiseWindow / kQuarters;
@@ -88,6 +91,10 @@ TraceAnalyzer::TailWindow TraceAnalyzer::ReadTailWindow() const {
     constexpr int kDropOverScatter = 3;
     constexpr int kScatterGrowth = 2;
     constexpr int kDeviationOffset = 255;
+    constexpr double kFallErrors = 5.0;
+    constexpr double kOrderErrors = 2.0;
+    constexpr double kSigmaOfMedianDeviation = 1.4826; // Gaussian noise
+    constexpr double kMedianErrorShare = 1.2533;       // of a median against a mean: sqrt(pi / 2)
     TailWindow w;
     w.first = QuietestNoiseWindow();
     const int last = w.first + kNoiseWindow - 1;
@@ -134,10 +141,17 @@ TraceAnalyzer::TailWindow TraceAnalyzer::ReadTailWindow() const {
     }
     const int lineScatter =
         std::max(1, MedianDeviation(values.data(), values.data() + kNoiseWindow));
-    bool lit = fall > kFallOverScatter * lineScatter &&
+    // A quarter's median is known to the noise of its independent samples.
+    const int sampleStep = IndependentSampleStep(WorkTrace, w.first, last);
+    const double medianError = kMedianErrorShare * kSigmaOfMedianDeviation * lineScatter *
+                               std::sqrt(static_cast<double>(sampleStep) / kQuarter);
+    const double fallError =
+        std::numbers::sqrt2 * medianError * (kNoiseWindow - 1) / ((kQuarters - 1) * kQuarter);
+    const double orderSlack = kOrderErrors * std::numbers::sqrt2 * medianError;
+    bool lit = (fall > kFallOverScatter * lineScatter || fall > kFallErrors * fallError) &&
                spreads[kQuarters - 1] <= kScatterGrowth * std::max(1, spreads[0]);
     for (int q = 1; q < kQuarters && lit; ++q) {
-        lit = medians[q] < medians[q - 1];
+        lit = medians[q] < medians[q - 1] + orderSlack;
     }
     lit = lit && LitToTheLastPoint(w.first, centre - slope * (w.first + mid), slope,
                                    std::max(kLeastDrop, kDropOverScatter * lineScatter));

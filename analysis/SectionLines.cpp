@@ -47,16 +47,23 @@ double Moments::Residual() const {
 }
 
 int IndependentSampleStep(const TraceSlot& trace) {
+    return IndependentSampleStep(trace, 0, kTracePoints - 1);
+}
+
+int IndependentSampleStep(const TraceSlot& trace, int from, int to) {
     constexpr int kBlock = 256;
-    constexpr int kBlocks = kTracePoints / kBlock - 1;
-    constexpr int kLags = 4;        // 1, 2, 4, 8
+    constexpr int kLags = 4; // 1, 2, 4, 8
+    constexpr int kLongestLag = 1 << (kLags - 1);
     constexpr double kGrowth = 1.2; // a step that grows by more with the lag is still correlated
     constexpr int kQuantum = 2;     // steps this small are rounding, not noise
+    from = std::max(from, 0);
+    to = std::min(to, kTracePoints - 1);
+    const int kBlocks = std::max(0, (to - from + 1 - kLongestLag) / kBlock);
     // The mean step at each lag, block by block, about the block's own mean step (the fibre's
     // slope): a block over an event or in the dark says little, the middle of all blocks tells.
-    std::array<std::array<double, kLags>, kBlocks> sums{};
+    std::vector<std::array<double, kLags>> sums(static_cast<size_t>(kBlocks));
     for (int b = 0; b < kBlocks; ++b) {
-        const int first = b * kBlock;
+        const int first = from + b * kBlock;
         for (int l = 0; l < kLags; ++l) {
             const int lag = 1 << l;
             int64_t sum = 0;

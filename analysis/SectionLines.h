@@ -69,6 +69,8 @@ private:
 // noise of interpolated points is no noise of their own. The smallest lag of 1, 2, 4 or 8 points
 // past which the typical step between points no longer grows.
 int IndependentSampleStep(const TraceSlot& trace);
+// The same, read over the points from..to alone.
+int IndependentSampleStep(const TraceSlot& trace, int from, int to);
 
 // What the span of a section depends on besides the trace.
 struct SectionContext {

@@ -509,3 +509,29 @@ TEST(MeasurementAccuracy, ATraceEndingInLitFibreHasNoEndInsideTheLight) {
 }
 
 } // namespace
+
+// A very noisy lit tail falls over its last window by less than twice the scatter of its
+// points, yet the medians it is read from know that fall well: it is still lit fibre, with no
+// end inside the light, and the splices in front keep their losses.
+TEST(MeasurementAccuracy, AVeryNoisyLitTailIsStillLitFibre) {
+    constexpr int kRange = 4;
+    constexpr int kPulseIndex = 6; // 160 ns
+    constexpr double kSplicesM[] = {3000, 5500, 6500};
+    constexpr double kSpliceLossDb[] = {0.15, 0.2, 0.25};
+    dev::FibreLink link;
+    link.Fibre(3000).Splice(0.15).Fibre(2500).Splice(0.2).Fibre(1000).Splice(0.25).Fibre(1000);
+    link.Connector(0.4, -50).Fibre(12000).End(-14);
+    for (uint32_t seed = 40; seed < 46; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 3, seed, 6.0, 1310);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(160, 3, kFullScale), 1);
+        for (int s = 0; s < 3; ++s) {
+            const int splice = a.Near(kSplicesM[s], 40);
+            ASSERT_GE(splice, 0) << "no event at the splice at " << kSplicesM[s] << " m";
+            EXPECT_NEAR(EventTable.EventLoss[2][splice], kSpliceLossDb[s], 0.05);
+        }
+        const int connector = a.Near(7500, 40);
+        ASSERT_GE(connector, 0);
+        EXPECT_EQ(connector, a.Count() - 1) << "an event past the connector, in the lit fibre";
+    }
+}
