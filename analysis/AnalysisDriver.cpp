@@ -592,15 +592,26 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
 // full scale and the trace steps onto it at the edge: no light of the fibre's. An event the passes
 // find at such an edge goes; the step it hides shows where the back's light comes below full scale,
 // and is found and placed there.
-void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw) {
+// Nor is the fibre told where an edge lies within the back measurement's pulse behind the event
+// before it: the front's narrow pulse has finished that event's fall, the back's wide one is
+// still on it, and the trace steps where the two meet; an event from the edge to the end of that
+// fall is the join's.
+void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw, double spacing) {
     constexpr int kNearEdge = 5;
     const auto fullScaleAt = FullScaleOf(engine.Makeup, TraitsOf(engine, raw).flatTop);
     auto clippedFrom = [&](int edge) { return StartsClipped(raw, edge, fullScaleAt(edge)); };
+    auto insideFall = [&](int k, int p, int piece) {
+        const TracePiece& back = engine.Makeup.pieces[piece];
+        const double pulse = back.pulseNs * kMetresPerPulseNs / spacing;
+        const int edge = static_cast<int>(back.firstPoint);
+        return k > 1 && edge - ListedPosition(engine.EventList[k - 1]) <= pulse &&
+               p >= edge - kNearEdge && p <= ListedPosition(engine.EventList[k - 1]) + pulse;
+    };
     for (int k = engine.EventList[0]; k >= 1; --k) {
         const int p = ListedPosition(engine.EventList[k]);
         for (int piece = 1; piece < engine.Makeup.count; ++piece) {
             const int edge = engine.Makeup.pieces[piece].firstPoint;
-            if (std::abs(p - edge) <= kNearEdge && clippedFrom(edge)) {
+            if ((std::abs(p - edge) <= kNearEdge && clippedFrom(edge)) || insideFall(k, p, piece)) {
                 engine.DeleteEvent(k - 1);
                 break;
             }
@@ -610,7 +621,7 @@ void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw) {
 
 void PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
                 bool flagsFromList) {
-    DropStepsOntoClippedJoins(engine, raw);
+    DropStepsOntoClippedJoins(engine, raw, request.Spacing);
     PlaceLossSteps(engine, PlacementInput(engine, raw, request, flagsFromList));
 }
 

@@ -355,6 +355,13 @@ SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level) 
     }
     const TraceSlot& t = *c_.trace;
     for (Span piece : pieces) {
+        // A measurement starting behind the event sees it through its own pulse: a wider one
+        // is still on the event's fall where the stretch starts.
+        if (piece.first > span.first) {
+            piece.first = std::max(piece.first,
+                                   q + PulsePoints(piece.first) +
+                                       static_cast<int>(std::ceil(2 * FilterPoints(piece.first))));
+        }
         // One measurement's stretch: one full scale over it.
         const int full = piece.last >= piece.first ? c_.fullScaleAt(piece.first) : 0;
         auto clipped = [&](int x) { return IsClippedLevel(t[x], full); };

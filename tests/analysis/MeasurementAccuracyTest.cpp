@@ -342,6 +342,35 @@ TEST(MeasurementAccuracy, NoStepOnTheFlatteningTailBehindASplitter) {
     }
 }
 
+// A wide pulse clipped up to a splitter comes out of full scale on its fall, and the join puts
+// the narrow pulse's trace in front of it there: the narrow one has finished the fall, the wide
+// one is still on it, and the trace steps up where they meet. That step is no event: the
+// splitter is followed by the end alone.
+TEST(MeasurementAccuracy, AJoinInsideTheWidePulsesFallIsNoEvent) {
+    constexpr int kRange = 8;
+    constexpr int kWideIndex = 15; // 20 us
+    dev::FibreLink link;
+    link.Fibre(4108).Splice(0.27).Fibre(16859).Connector(0.15, -58).Fibre(5579.5);
+    link.Splitter(2, 0.5).Fibre(28597.7).End(-37.6);
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace near =
+            Synthesize(link, kRange, 1000, 2, seed + 1000, 1.0, 1310);
+        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0, 1310);
+        // Where the join put it on a board: 140 points into the wide pulse's 250-point fall.
+        const int edge = static_cast<int>(26546.6 / SpacingFor(kRange)) + 140;
+        ASSERT_LT(wide.samples[edge], kFullScale - 500) << "the wide pulse is out of full scale";
+        TraceSlot joined = wide.samples;
+        const int shift = SpliceFarEndAt(joined, near.samples, edge);
+        const TraceMakeup makeup = JoinMakeups(WholeMakeup(1000, 2, kFullScale), shift,
+                                               WholeMakeup(20000, 0, kFullScale), edge);
+        Analysed a(joined, kRange, kWideIndex, makeup, 1);
+        const int splitter = a.Near(26546.6, 20000 * kPulseMetresPerNs);
+        ASSERT_GE(splitter, 0);
+        EXPECT_EQ(splitter + 1, a.Count() - 1) << "an event between the splitter and the end";
+    }
+}
+
 // On a noisy trace behind a splitter the passes may find the end's reflection twice, once a
 // little early on the noise in front of its rise: the two cannot be told apart within the pulse
 // and are one event, the reflection at its foot with its own height.
