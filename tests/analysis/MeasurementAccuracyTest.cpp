@@ -509,10 +509,10 @@ TEST(MeasurementAccuracy, ASplitterWhereTheJoinFallsIsMeasuredFromTheWideFall) {
     EXPECT_NEAR(EventTable.EventLoss[2][splitter], 10 * std::log10(4.0) + 0.5, 0.05);
 }
 
-// The default 8 km range on a longer fibre: the trace ends in lit fibre and never reaches the
-// noise. Its falling tail is no floor: the splices on it are found, no end is placed inside the
-// light and the slope is measured.
-TEST(MeasurementAccuracy, ATraceEndingInLitFibreHasNoEndInsideTheLight) {
+// The default 8 km range on a 20 km fibre, analysed on `draws` noise draws: the three splices
+// are found with their losses, the connector is the last event (none in the lit fibre past it)
+// and, where `slopes` is set, the sections read the fibre's attenuation.
+void ExpectTheLitLinkMeasured(double noise, uint32_t draws, bool slopes) {
     constexpr int kRange = 4;
     constexpr int kPulseIndex = 6; // 160 ns
     constexpr double kSplicesM[] = {3000, 5500, 6500};
@@ -520,47 +520,39 @@ TEST(MeasurementAccuracy, ATraceEndingInLitFibreHasNoEndInsideTheLight) {
     dev::FibreLink link;
     link.Fibre(3000).Splice(0.15).Fibre(2500).Splice(0.2).Fibre(1000).Splice(0.25).Fibre(1000);
     link.Connector(0.4, -50).Fibre(12000).End(-14);
-    for (uint32_t seed = 40; seed < 43; ++seed) {
+    for (uint32_t seed = 40; seed < 40 + draws; ++seed) {
         SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 3, seed, 1.0, 1310);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 3, seed, noise, 1310);
         Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(160, 3, kFullScale), 1);
         for (int s = 0; s < 3; ++s) {
             const int splice = a.Near(kSplicesM[s], 40);
             ASSERT_GE(splice, 0) << "no event at the splice at " << kSplicesM[s] << " m";
             EXPECT_NEAR(EventTable.EventLoss[2][splice], kSpliceLossDb[s], 0.05);
-            EXPECT_NEAR(EventTable.EventAvgLoss[2][splice], 0.33, 0.02);
+            if (slopes) {
+                EXPECT_NEAR(EventTable.EventAvgLoss[2][splice], 0.33, 0.02);
+            }
         }
         const int connector = a.Near(7500, 40);
         ASSERT_GE(connector, 0);
         EXPECT_EQ(connector, a.Count() - 1) << "an event past the connector, in the lit fibre";
-        EXPECT_NEAR(EventTable.EventAvgLoss[2][connector], 0.33, 0.02);
+        if (slopes) {
+            EXPECT_NEAR(EventTable.EventAvgLoss[2][connector], 0.33, 0.02);
+        }
     }
 }
 
-} // namespace
+// The default 8 km range on a longer fibre: the trace ends in lit fibre and never reaches the
+// noise. Its falling tail is no floor: the splices on it are found, no end is placed inside the
+// light and the slope is measured.
+TEST(MeasurementAccuracy, ATraceEndingInLitFibreHasNoEndInsideTheLight) {
+    ExpectTheLitLinkMeasured(1.0, 3, true);
+}
 
 // A very noisy lit tail falls over its last window by less than twice the scatter of its
 // points, yet the medians it is read from know that fall well: it is still lit fibre, with no
 // end inside the light, and the splices in front keep their losses.
 TEST(MeasurementAccuracy, AVeryNoisyLitTailIsStillLitFibre) {
-    constexpr int kRange = 4;
-    constexpr int kPulseIndex = 6; // 160 ns
-    constexpr double kSplicesM[] = {3000, 5500, 6500};
-    constexpr double kSpliceLossDb[] = {0.15, 0.2, 0.25};
-    dev::FibreLink link;
-    link.Fibre(3000).Splice(0.15).Fibre(2500).Splice(0.2).Fibre(1000).Splice(0.25).Fibre(1000);
-    link.Connector(0.4, -50).Fibre(12000).End(-14);
-    for (uint32_t seed = 40; seed < 46; ++seed) {
-        SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace t = Synthesize(link, kRange, 160, 3, seed, 6.0, 1310);
-        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(160, 3, kFullScale), 1);
-        for (int s = 0; s < 3; ++s) {
-            const int splice = a.Near(kSplicesM[s], 40);
-            ASSERT_GE(splice, 0) << "no event at the splice at " << kSplicesM[s] << " m";
-            EXPECT_NEAR(EventTable.EventLoss[2][splice], kSpliceLossDb[s], 0.05);
-        }
-        const int connector = a.Near(7500, 40);
-        ASSERT_GE(connector, 0);
-        EXPECT_EQ(connector, a.Count() - 1) << "an event past the connector, in the lit fibre";
-    }
+    ExpectTheLitLinkMeasured(6.0, 6, false);
 }
+
+} // namespace
