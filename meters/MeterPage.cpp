@@ -1,6 +1,7 @@
 #include "meters/MeterPage.h"
 
 #include "platform/gfx/Resources.h"
+#include "platform/ui/Styles.h"
 
 #include <algorithm>
 
@@ -11,8 +12,20 @@ MeterPage::MeterPage(const ui::DialogTemplate& layout, ui::Window* parent, gfx::
 
 void MeterPage::SetText(int id, const std::string& text) {
     ui::Window* control = GetDlgItem(id);
-    if (control != nullptr && control->GetWindowText() != text) {
-        control->SetWindowText(text);
+    if (control == nullptr || control->GetWindowText() == text) {
+        return;
+    }
+    control->SetWindowText(text);
+    // A one-line text too wide for its place in its font draws in a smaller face of it (a text
+    // that wraps has the lines for it).
+    if ((control->GetStyle() & ui::SS_CENTERIMAGE) == 0) {
+        return;
+    }
+    const auto it =
+        std::find_if(texts_.begin(), texts_.end(), [id](const MeterText& t) { return t.id == id; });
+    const auto k = static_cast<size_t>(it - texts_.begin());
+    if (k < fonts_.size()) {
+        fitted_.Fit(*control, fonts_[k]);
     }
 }
 

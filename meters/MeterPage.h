@@ -2,6 +2,7 @@
 
 #include "app/InstrumentPage.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/FittedCaptions.h"
 
 #include <span>
 #include <string>
@@ -25,7 +26,8 @@ public:
     MeterPage(const ui::DialogTemplate& layout, ui::Window* parent, gfx::COLORREF background,
               int backgroundBitmap, std::span<const MeterText> texts);
 
-    // Sets a text; the control repaints only when the text changed.
+    // Sets a text; the control repaints only when the text changed. A one-line text too wide
+    // for its place draws in a smaller face of its font.
     void SetText(int id, const std::string& text);
     std::string Text(int id) const;
 
@@ -39,4 +41,5 @@ private:
     int backgroundBitmap_;
     std::span<const MeterText> texts_;
     std::vector<gfx::Font> fonts_;
+    ui::FittedCaptions fitted_;
 };

@@ -155,8 +155,8 @@ void PowerMeterDialog::SetCaptions() {
     SetText(kAbsoluteLabelId, LanguageText("绝对功率", "Abs. Pow", 241));
     SetText(kRelativeLabelId, LanguageText("相对功率", "Rel. Pow", 242));
     SetText(kLinearLabelId, LanguageText("线性功率", "Lin. Pow", 243));
-    AverageLabel.SetWindowText(Caption("平均次数 :", "Average Time:", 223, ":"));
-    RangeLabel.SetWindowText(Caption("量程 :", "Range :", 10, " :"));
+    SetText(kAverageLabelId, Caption("平均次数 :", "Average Time:", 223, ":"));
+    SetText(kRangeLabelId, Caption("量程 :", "Range :", 10, " :"));
     FillChoices();
 }
 

@@ -6,6 +6,7 @@
 #include "meters/PowerMeterState.h"
 #include "platform/ce/Format.h"
 #include "settings/CalibrationEntryDialog.h"
+#include "support/CaptionChecks.h"
 
 #include <cmath>
 
@@ -217,6 +218,24 @@ TEST_F(MeterModes, RangeAndAverageChoicesAreStoredAndRefusedWhileMeasuring) {
     ui_->OnUi([&] { dialog_->OpenOpmRange(); });
     EXPECT_EQ(dialog_->ScreenCode, kScreenPowerMeter);
     EXPECT_FALSE(dialog_->PowerMeter->RangeList.HasVisibleStyle());
+}
+
+// "Average Time:" ran under the choice beside it: every one-line text of the power meter draws
+// whole in its place, the choices' labels included.
+TEST_F(MeterModes, PowerMeterTextsFitTheirPlaces) {
+    StartOnMenu();
+    UiLanguage = 1;
+    ui_->Key(ui::kKeySoft4);
+    ui_->Key(ui::kKeySetup);
+    ui_->Key(ui::kKeySoft2);
+    ASSERT_EQ(dialog_->ScreenCode, kScreenPowerMeterAverage);
+    PowerMeterDialog& page = *dialog_->PowerMeter;
+    EXPECT_EQ(page.AverageLabel.GetWindowText(), "Average Time:");
+    for (ui::Window* w : page.GetChildren()) {
+        if (dynamic_cast<ui::Static*>(w) != nullptr && (w->GetStyle() & ui::SS_CENTERIMAGE) != 0) {
+            EXPECT_TRUE(CaptionFitsItsControl(*w));
+        }
+    }
 }
 
 TEST_F(MeterModes, LightSourceKeysSwitchOneChannel) {
