@@ -175,7 +175,10 @@ bool PeakStandsOut(const TraceSlot& raw, int p, const NoiseBand& n) {
     return top >= n.ceiling + n.band;
 }
 
-void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw) {
+// A loss is found somewhere on its fall, up to a pulse and a quarter after it starts (the bottom
+// of a fall into the noise is where a wide pulse's detection fires): the light it is judged by is
+// the light in front of that fall.
+void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw, int fallPoints) {
     const NoiseBand noise = TailNoiseBand(raw);
     const int ceiling = noise.ceiling;
     while (list.Count() > 0) {
@@ -191,7 +194,7 @@ void RemoveEventsInNoise(const ListView& list, const TraceSlot& raw) {
         } else {
             bool below = false;
             for (int b = 0; b < 20 && !below; ++b) {
-                const int first = p - 5 * b - 4;
+                const int first = std::max(p - fallPoints, 0) - 5 * b - 4;
                 below = (4 * (BlockMean(raw, first, 5))) / 5 < ceiling;
             }
             if (!below) {
@@ -256,7 +259,10 @@ void MergeEventCandidates(TraceAnalyzer& engine, const TraceSlot& raw,
     FindSaturatedReflections(engine, raw, request.RangeIndex, request.WavelengthCode,
                              request.Spacing);
     if (request.RangeIndex > 7 && request.PulseIndex > 10 && list.Count() > 0) {
-        RemoveEventsInNoise(list, raw);
+        constexpr double kDetectionPulses = 1.25;
+        const double pulse = request.PulseNs * kMetresPerPulseNs /
+                             std::max(request.Spacing, TraceAnalyzer::kMinSpacing);
+        RemoveEventsInNoise(list, raw, static_cast<int>(std::ceil(kDetectionPulses * pulse)));
     }
 }
 

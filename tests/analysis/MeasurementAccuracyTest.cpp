@@ -371,6 +371,38 @@ TEST(MeasurementAccuracy, AJoinInsideTheWidePulsesFallIsNoEvent) {
     }
 }
 
+// A bend that takes a 20 us trace most of the way into the noise is found at the bottom of its
+// fall, more than a pulse after it starts, where the light is already down in the noise band of
+// the tail: the light it is judged by lies in front of its fall, which stands well out of it.
+// Six of eight draws lost it there; one still loses it to another rule.
+TEST(MeasurementAccuracy, ABendIntoTheNoiseUnderAWidePulseIsFound) {
+    constexpr int kRange = 9;
+    constexpr int kPulseIndex = 15; // 20 us
+    dev::FibreLink link;
+    link.Fibre(71680).Connector(0.5, -45).Fibre(47104).Splice(0.2).Fibre(26624);
+    link.Bend({0.5, 1.0, 1.3}).Fibre(59392).End(-14);
+    constexpr int kDraws = 8;
+    constexpr int kLostElsewhere = 1;
+    int found = 0;
+    for (uint32_t seed = 1; seed <= kDraws; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
+        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
+        int fall = 100;
+        while (fall < kTracePoints && wide.samples[fall] >= kFullScale - 500) {
+            ++fall;
+        }
+        const int edge = FindSaturationEdgeOn(wide.samples, fall, 20000, SpacingFor(kRange));
+        TraceSlot joined = wide.samples;
+        const int shift = SpliceFarEndAt(joined, near.samples, edge);
+        const TraceMakeup makeup = JoinMakeups(WholeMakeup(20000, 4, kFullScale), shift,
+                                               WholeMakeup(20000, 0, kFullScale), edge);
+        Analysed a(joined, kRange, kPulseIndex, makeup);
+        found += a.Near(145408, 2 * 20000 * kPulseMetresPerNs) >= 0 ? 1 : 0;
+    }
+    EXPECT_GE(found, kDraws - kLostElsewhere);
+}
+
 // On a noisy trace behind a splitter the passes may find the end's reflection twice, once a
 // little early on the noise in front of its rise: the two cannot be told apart within the pulse
 // and are one event, the reflection at its foot with its own height.
