@@ -32,6 +32,30 @@ dev::SynthesizedTrace Synthesize(const dev::FibreLink& link, int range, int puls
     return dev::SynthesizeTrace(r);
 }
 
+// A near-end pass joined in front of the far-end one where the far end's backscatter comes out
+// of full scale, as an acquisition joins them.
+struct Joined {
+    TraceSlot trace;
+    TraceMakeup makeup;
+    int edge = 0;
+};
+
+Joined JoinAtTheEdge(const dev::SynthesizedTrace& near, uint16_t nearPulseNs, uint16_t nearStep,
+                     const dev::SynthesizedTrace& wide, uint16_t widePulseNs, uint16_t wideStep,
+                     int range) {
+    int fall = 100;
+    while (fall < kTracePoints && wide.samples[fall] >= kFullScale - 500) {
+        ++fall;
+    }
+    Joined j;
+    j.edge = FindSaturationEdgeOn(wide.samples, fall, widePulseNs, SpacingFor(range));
+    j.trace = wide.samples;
+    const int shift = SpliceFarEndAt(j.trace, near.samples, j.edge);
+    j.makeup = JoinMakeups(WholeMakeup(nearPulseNs, nearStep, kFullScale), shift,
+                           WholeMakeup(widePulseNs, wideStep, kFullScale), j.edge);
+    return j;
+}
+
 // A trace analysed as the main window analyses a measured one, with the record of how it was
 // acquired.
 struct Analysed {
@@ -109,19 +133,11 @@ TEST(MeasurementAccuracy, AConnectorInFrontOfAJoinedNearEndIsMeasuredWithItsOwnP
     link.Fibre(6000).Connector(0.4, -45).Fibre(50000).Splice(0.2).Fibre(24000).AngledEnd();
     const dev::SynthesizedTrace near = Synthesize(link, kRange, 1000, 2, 5);
     const dev::SynthesizedTrace wide = Synthesize(link, kRange, 5000, 0, 6);
-    int fall = 100;
-    while (fall < kTracePoints && wide.samples[fall] >= kFullScale - 500) {
-        ++fall;
-    }
-    const int edge = FindSaturationEdgeOn(wide.samples, fall, 5000, SpacingFor(kRange));
-    TraceSlot joined = wide.samples;
-    const int shift = SpliceFarEndAt(joined, near.samples, edge);
-    const TraceMakeup makeup = JoinMakeups(WholeMakeup(1000, 2, kFullScale), shift,
-                                           WholeMakeup(5000, 0, kFullScale), edge);
-    ASSERT_EQ(makeup.count, 2);
-    ASSERT_GT(edge * SpacingFor(kRange), 6500.0) << "the connector lies on the 1000 ns stretch";
+    const Joined j = JoinAtTheEdge(near, 1000, 2, wide, 5000, 0, kRange);
+    ASSERT_EQ(j.makeup.count, 2);
+    ASSERT_GT(j.edge * SpacingFor(kRange), 6500.0) << "the connector lies on the 1000 ns stretch";
 
-    Analysed a(joined, kRange, kWideIndex, makeup);
+    Analysed a(j.trace, kRange, kWideIndex, j.makeup);
     const int connector = a.Near(6000, 300);
     ASSERT_GE(connector, 0);
     EXPECT_NEAR(a.Metres(connector), 6000, 2 * SpacingFor(kRange));
@@ -323,16 +339,8 @@ TEST(MeasurementAccuracy, NoStepOnTheFlatteningTailBehindASplitter) {
         SCOPED_TRACE(seed);
         const dev::SynthesizedTrace near = Synthesize(link, kRange, 8000, 3, seed + 1000, kNoise);
         const dev::SynthesizedTrace wide = Synthesize(link, kRange, 8000, 0, seed, kNoise);
-        int fall = 100;
-        while (fall < kTracePoints && wide.samples[fall] >= kFullScale - 500) {
-            ++fall;
-        }
-        const int edge = FindSaturationEdgeOn(wide.samples, fall, 8000, SpacingFor(kRange));
-        TraceSlot joined = wide.samples;
-        const int shift = SpliceFarEndAt(joined, near.samples, edge);
-        const TraceMakeup makeup = JoinMakeups(WholeMakeup(8000, 3, kFullScale), shift,
-                                               WholeMakeup(8000, 0, kFullScale), edge);
-        Analysed a(joined, kRange, kPulseIndex, makeup);
+        const Joined j = JoinAtTheEdge(near, 8000, 3, wide, 8000, 0, kRange);
+        Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
         const int splitter = a.Near(35328, 8000 * kPulseMetresPerNs);
         ASSERT_GE(splitter, 0);
         for (int i = splitter + 1; i < a.Count() - 1; ++i) {
@@ -388,16 +396,8 @@ TEST(MeasurementAccuracy, ABendIntoTheNoiseUnderAWidePulseIsFound) {
         SCOPED_TRACE(seed);
         const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
         const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
-        int fall = 100;
-        while (fall < kTracePoints && wide.samples[fall] >= kFullScale - 500) {
-            ++fall;
-        }
-        const int edge = FindSaturationEdgeOn(wide.samples, fall, 20000, SpacingFor(kRange));
-        TraceSlot joined = wide.samples;
-        const int shift = SpliceFarEndAt(joined, near.samples, edge);
-        const TraceMakeup makeup = JoinMakeups(WholeMakeup(20000, 4, kFullScale), shift,
-                                               WholeMakeup(20000, 0, kFullScale), edge);
-        Analysed a(joined, kRange, kPulseIndex, makeup);
+        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 0, kRange);
+        Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
         found += a.Near(145408, 2 * 20000 * kPulseMetresPerNs) >= 0 ? 1 : 0;
     }
     EXPECT_GE(found, kDraws - kLostElsewhere);
