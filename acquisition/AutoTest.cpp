@@ -313,8 +313,15 @@ int32_t StageOfRange() {
 // A trial of the middle and long ranges: when a longer range would cover the fibre seen, that
 // range's stage measures again; otherwise the final setting is settled on this one.
 int32_t WidenOrSettle(AcquisitionEngine& engine, uint32_t trialCycles) {
-    const Look look =
-        WithFibreLength(PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward)));
+    Look look = WithFibreLength(PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward)));
+    // A long fibre's light fades into the trial's noise: the final pulse, wider or averaged
+    // longer, shows it as far as the trial's light reaches over the floor.
+    const int faded = FadeEndIndex(CurrentSlot(), look.fibreEnd);
+    if (faded > look.fibreEnd) {
+        look.endIndex = faded;
+        look.fibreEnd = faded;
+        look.lengthM = EndDistance(faded, MetresPerSample);
+    }
     const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
     if (cover > TestParameters.RangeIndex) {
         SetRange(cover);

@@ -7,6 +7,7 @@
 #include "settings/TestParameters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -139,6 +140,40 @@ int WhereTheFallStarts(const TraceSlot& slot, int from, int stop, double pulsePo
 }
 
 } // namespace
+
+int FadeEndIndex(const TraceSlot& slot, int fibreEnd) {
+    // Wide windows hold the noise of their mean far below a scan block's: a few tenths of a dB
+    // over the floor is light there. The floor's windows lie where the floor estimate looks.
+    constexpr int kWindow = 256;
+    constexpr int kNoiseFirst = kTracePoints - 3003;
+    constexpr int kNoiseWindows = 3000 / kWindow;
+    constexpr double kSpreads = 4;
+    constexpr int kFadeWindows = 2; // one lit window may be the end's own fall or recovery
+    if (fibreEnd < 0 || fibreEnd + kFadeWindows * kWindow > kNoiseFirst) {
+        return fibreEnd;
+    }
+    std::array<double, kNoiseWindows> noise{};
+    double mean = 0;
+    for (int k = 0; k < kNoiseWindows; ++k) {
+        noise[k] = SlotWindowMean(slot, kNoiseFirst + k * kWindow, kWindow);
+        mean += noise[k] / kNoiseWindows;
+    }
+    double square = 0;
+    for (double n : noise) {
+        square += (n - mean) * (n - mean) / kNoiseWindows;
+    }
+    const double lit = mean + kSpreads * std::sqrt(square);
+    int lastLit = -1;
+    int windows = 0;
+    for (int i = fibreEnd; i + kWindow <= kNoiseFirst; i += kWindow) {
+        if (SlotWindowMean(slot, i, kWindow) <= lit) {
+            break;
+        }
+        lastLit = i;
+        ++windows;
+    }
+    return windows >= kFadeWindows ? lastLit : fibreEnd;
+}
 
 int FibreEndIndex(const TraceSlot& slot, int scanEnd, int32_t level, uint16_t rangeIndex,
                   uint16_t pulseIndex) {

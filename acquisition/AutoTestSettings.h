@@ -118,6 +118,12 @@ TrialReading ReadTrial(const TraceSlot& slot, int endIndex, int32_t floor, uint1
 int FibreEndIndex(const TraceSlot& slot, int scanEnd, int32_t level, uint16_t rangeIndex,
                   uint16_t pulseIndex);
 
+// Where a fibre whose light fades into the noise behind `fibreEnd` (the end a scan against a
+// margin over the floor found) sinks into it: the start of the last of the wide windows from there
+// that stand out of the noise of the trace's last 3000 points, when at least two do. Light a few
+// tenths of a dB over the floor is still fibre; the end is never a point the light goes on from.
+int FadeEndIndex(const TraceSlot& slot, int fibreEnd);
+
 // Trial rows by module: stronger lasers take more attenuation (more steps for class 4 and the
 // long-reach families) so a trial does not clip the near end.
 uint16_t ModuleAttenuationSteps(uint16_t modelCode, uint16_t rangeClass, uint16_t wavelengthMask);

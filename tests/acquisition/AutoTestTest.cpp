@@ -450,3 +450,54 @@ TEST(AutoTest, ALinkWithASplitterEndsWhereTheFibreDoes) {
 }
 
 } // namespace
+
+namespace {
+
+// How far the trace shows light: the last of its 512-point windows whose mean stands half a dB
+// over the mean of its last 2000 points (noise behind the end).
+double LitLengthM(const TraceSlot& slot) {
+    constexpr int kWindow = 512;
+    constexpr int kNoisePoints = 2000;
+    const int noiseFirst = kTracePoints - 3 - kNoisePoints;
+    const int32_t noise = SlotWindowMean(slot, noiseFirst, kNoisePoints);
+    int lit = 0;
+    for (int i = 0; i + kWindow <= noiseFirst; i += kWindow / 4) {
+        if (SlotWindowMean(slot, i, kWindow) > noise + 500) {
+            lit = i + kWindow / 2;
+        }
+    }
+    return lit * MetresPerSample;
+}
+
+// Long links at 1310 nm whose light fades into the noise behind a 1:8 splitter well before the
+// end: the length search follows the light until it sinks into the noise, never stopping where it
+// still stands over the floor, so the range holds one and a half times what the final trace shows,
+// and the widest pulse, which reaches furthest, takes it.
+TEST(AutoTest, ALongLinkFadingBehindASplitterGetsTheRangeItsLightNeeds) {
+    dev::FibreLink first;
+    first.Fibre(22800).Connector(0.58, -50).Fibre(8100).Splitter(8, 0.63).Fibre(20800).AngledEnd();
+    dev::FibreLink second;
+    second.Fibre(14300).Splitter(8, 0.63).Fibre(21100).Splice(0.18).Fibre(10600);
+    second.Bend({0.18, 0.4, 0.5}).Fibre(8200).AngledEnd();
+    const struct {
+        const dev::FibreLink* link;
+        double splitterM;
+    } cases[] = {{&first, 30900}, {&second, 14300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link->LengthM());
+        AcquisitionHarness h(*c.link);
+        StartAutomatic(0);
+        const AutoRun run = RunStages(*h.engine);
+        ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
+        const uint16_t range = TestParameters.RangeIndex;
+        const double lit = LitLengthM(TraceSamples[0]);
+        EXPECT_GT(lit, 0.85 * c.link->LengthM()) << run.path;
+        EXPECT_GE(TraceLengthM(range), 1.5 * lit) << "range " << range << " after " << run.path;
+        EXPECT_EQ(TestParameters.PulseIndex, AutoPulseLimits(range).max) << run.path;
+        const std::vector<double> events = AnalysedEventMetres(0);
+        ASSERT_FALSE(events.empty());
+        EXPECT_GT(events.back(), c.splitterM + 2 * PulseMetres()) << "the splitter is no end";
+    }
+}
+
+} // namespace
