@@ -26,7 +26,8 @@ struct Neighbourhood {
     int lo = 0;      // first point the rise may start at
     int clearOf = 0; // first point past the pulse of the event before
     int previous = 0;
-    int hi = 0; // last point it may start at
+    int hi = 0;   // last point it may start at
+    int next = 0; // last point before the next event
     int reach = 0;
     int pulse = 1;
 };
@@ -41,8 +42,8 @@ Neighbourhood Around(const TraceAnalyzer& engine, int k, const PeakContext& c) {
     n.lo = std::max(previous + 1, n.p - n.reach);
     n.previous = previous;
     n.clearOf = k > 1 ? previous + n.reach : 1;
-    n.hi = std::min(k < count ? ListedPosition(engine.EventList[k + 1]) - 1 : kLastSample,
-                    n.p + kRiseLead);
+    n.next = k < count ? ListedPosition(engine.EventList[k + 1]) - 1 : kLastSample;
+    n.hi = std::min(n.next, n.p + kRiseLead);
     return n;
 }
 
@@ -132,6 +133,17 @@ Rise RiseOf(const TraceSlot& raw, const Neighbourhood& n, int sampleStep) {
     return r;
 }
 
+// The first point of the highest level from `from` to `to`.
+int TopAfter(const TraceSlot& raw, int from, int to) {
+    int top = from;
+    for (int i = from + 1; i <= to; ++i) {
+        if (SampleAt(raw, i) > SampleAt(raw, top)) {
+            top = i;
+        }
+    }
+    return top;
+}
+
 // The single-point test: the top after the foot over the backscatter before it and the level it
 // falls back to.
 bool PointPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r) {
@@ -185,12 +197,29 @@ bool RiseOntoClippedJoin(const TraceSlot& raw, const Rise& r, const PeakContext&
 
 uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& c) {
     const Neighbourhood n = Around(engine, k, c);
-    const Rise r = RiseOf(*c.raw, n, c.sampleStep);
+    Rise r = RiseOf(*c.raw, n, c.sampleStep);
     // The event must lie on that reflection: at its foot, or within its pulse after it.
     const bool onIt = n.p <= r.foot + n.reach && r.height > 0;
-    const bool peak = onIt && !RiseOntoClippedJoin(*c.raw, r, c) &&
-                      (PointPeak(*c.raw, n, r) || MeanPeak(*c.raw, n, r, c.sampleStep));
-    return static_cast<uint16_t>(peak ? (r.foot | kReflectiveFlag) : n.p);
+    const auto isPeak = [&](const Neighbourhood& at, const Rise& rise) {
+        return !RiseOntoClippedJoin(*c.raw, rise, c) &&
+               (PointPeak(*c.raw, at, rise) || MeanPeak(*c.raw, at, rise, c.sampleStep));
+    };
+    if (!onIt || !isPeak(n, r)) {
+        return n.p;
+    }
+    // The passes fire on a smoothed trace: on a noisy one a reflection may be found well in
+    // front of its rise, and the steepest rise near it is noise. The reflection's rise is the
+    // steepest one up to its top.
+    const int top = TopAfter(*c.raw, r.foot, std::min(n.next, r.foot + n.reach));
+    if (top > n.hi) {
+        Neighbourhood toTop = n;
+        toTop.hi = top;
+        const Rise rise = RiseOf(*c.raw, toTop, c.sampleStep);
+        if (rise.height > r.height && isPeak(toTop, rise)) {
+            r = rise;
+        }
+    }
+    return static_cast<uint16_t>(r.foot | kReflectiveFlag);
 }
 
 namespace {

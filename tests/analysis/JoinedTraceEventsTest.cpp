@@ -1,0 +1,52 @@
+#include "acquisition/AutoTest.h"
+#include "analysis/AnalysisDriver.h"
+#include "analysis/EventTable.h"
+#include "tests/acquisition/AcquisitionHarness.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The automatic test run on the simulated board as its 350 ms timer runs it, then the analysis
+// of the shown trace as the main window runs it.
+void RunAutomaticAndAnalyse(AcquisitionHarness& h, uint16_t slot) {
+    TestParameters.MeasureMode = kModeAutomatic;
+    TestParameters.WavelengthMask = static_cast<uint16_t>(1U << slot);
+    TestParameters.WavelengthCode = ModuleWavelengths[slot];
+    CurrentTrace = 0;
+    int32_t stage = 0;
+    for (int n = 0; stage <= kAutoLastStage && n < 40; ++n) {
+        stage = AutoTestStep(*h.engine, stage);
+        ce::Sleep(350);
+    }
+    ASSERT_EQ(stage, kAutoStageEnd);
+    auto analyzer = std::make_unique<TraceAnalyzer>();
+    ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
+}
+
+// A 29.3 km link with a 1:16 splitter at 5.5 km: the automatic test at 1550 nm joins a 1000 ns
+// trace in front of a 5 us one at the splitter, and the noisy light past two bends and a splice
+// meets a weak Fresnel end. The passes find that end well in front of its rise, on the noise;
+// a reflection stands at its rise, within two samples, with its own height.
+TEST(JoinedTraceEvents, AWeakFresnelEndBehindASplitterStandsAtItsRise) {
+    const dev::BandValues fibre = {0.3123, 0.2016, 0.2161};
+    dev::FibreLink link;
+    link.Fibre(5507.3, fibre).Splitter(16, 0.2434).Fibre(11233.3, fibre);
+    link.Bend({0.2069, 0.6207, 0.8276}).Fibre(6585.8, fibre);
+    link.Bend({0.1394, 0.4182, 0.5577}).Fibre(3040.8, fibre);
+    link.Splice(0.1178).Fibre(2960.6, fibre).End(-42.16);
+    link.seed = 1066401884;
+    const double endM = link.LengthM();
+    AcquisitionHarness h(link);
+    RunAutomaticAndAnalyse(h, 1);
+    ASSERT_EQ(TraceMakeups[0].count, 2) << "a joined trace";
+    const int count = EventTable.EventCount[0];
+    ASSERT_GE(count, 2);
+    const int end = count - 1;
+    EXPECT_NEAR(EventTable.EventDistance[0][end] * 1000.0, endM, 2 * MetresPerSample);
+    EXPECT_NEAR(EventTable.EventReflectance[0][end], 42.16, 1.0);
+}
+
+} // namespace
