@@ -2,6 +2,7 @@
 
 #include "acquisition/BoardRegisters.h"
 #include "acquisition/InterruptThread.h"
+#include "acquisition/OtdrTestControl.h"
 #include "app/Artwork.h"
 #include "app/Globals.h"
 #include "app/InstrumentArtwork.h"
@@ -56,6 +57,7 @@ protected:
         StorageKind = 0;
         HardwareOpen = 0;
         TestRunning = 0;
+        TestSessionActive = 0; // a test the last one left running ends with it
         TestProgress = -1;
         LightSourceOn = 0;
         UiLanguage = 0;
@@ -66,6 +68,15 @@ protected:
         BoardControlBits = 0;
         ModuleStartOption = 0;
         TextTestStarter = 0;
+        // What a first start writes into "otdr.cfg" comes from these: one test's values must
+        // not become the next one's stored settings.
+        AutoPowerOffTime = 0;
+        IdleCounter = 0;
+        BacklightLevel = 10;
+        FastSaveMode = 0;
+        AutoSaveMode = 0;
+        ManualModeMemory = ManualModeMemorySet{};
+        TraceHeaderFields = TraceHeaderFieldSet{};
         ResetRemoteTextSettings();
     }
 
