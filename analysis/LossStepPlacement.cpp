@@ -292,7 +292,8 @@ std::pair<double, Fall::Fit> BestStart(const Fall& fall, int tLo, int tHi, bool 
 
 struct Placement {
     double at = 0;
-    bool reflection = false; // a reflection stands out of the noise at the step
+    bool reflection = false;    // a reflection stands out of the noise at the step
+    bool cutByNextLead = false; // the search stopped short for the fall the next one may lead
 };
 
 // Whether the reflection fitted at a step is one: the fit with it explains the trace better than
@@ -335,14 +336,17 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     // search stops where the latest fall still leaves them (the start lies before the detection
     // at most a little after it).
     const int afterLimit = nb.next - nb.nextLead - kSearchSlack - kMinFit / 2;
+    bool cut = false;
     if (!nb.last) {
-        tHi = std::min(tHi, afterLimit - kMinFit - static_cast<int>(std::ceil(d)) - settle -
-                                kMinFit / 2);
+        const int reach =
+            afterLimit - kMinFit - static_cast<int>(std::ceil(d)) - settle - kMinFit / 2;
+        cut = nb.nextLead > 0 && reach < tHi;
+        tHi = std::min(tHi, reach);
     }
     const int b1 = tLo - lead;
     // A detection in the dead zone of the event before it has no fibre in front to fit.
     if (tLo > p || tHi <= tLo || b1 - std::max(b0, b1 - fitLength) < kMinFit) {
-        return {static_cast<double>(p), false};
+        return {static_cast<double>(p), false, cut};
     }
     const int beforeFirst = std::max(b0, b1 - fitLength);
     Line before = FitOver(t, beforeFirst, b1);
@@ -359,7 +363,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     } else {
         const int a1 = std::min({afterLimit, a0 + fitLength, kTracePoints - 1});
         if (a1 - a0 < kMinFit) {
-            return {static_cast<double>(p), false};
+            return {static_cast<double>(p), false, cut};
         }
         after = FitOver(t, a0, a1);
         // A short line's slope is mostly noise: it takes the other's, the fibre being the same.
@@ -371,7 +375,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
             after = ThroughMean(t, a0, a1, before.slope);
         }
         if (std::fabs(before.At(p) - after.At(p)) < kMinStep) {
-            return {static_cast<double>(p), false};
+            return {static_cast<double>(p), false, cut};
         }
     }
     fall.decay = std::max(0.0, -before.slope * std::numbers::ln10 / kLevelPerDecade);
@@ -388,25 +392,25 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     // The fall into the noise at the end has no reflection of its own to fit: the noise floor's
     // level is no power the model could add to.
     if (nb.last) {
-        return {plain, false};
+        return {plain, false, cut};
     }
     // Under a clipped stretch the light may be anything above full scale: no reflection there can
     // be told from the backscatter.
     if (std::find(fall.clipped.begin(), fall.clipped.end(), true) != fall.clipped.end()) {
-        return {plain, false};
+        return {plain, false, cut};
     }
     // A weak reflection shows only in the fit of the fall, which needs the light clear of the
     // noise: on the last few dB over the floor the log of light and noise bends the fall itself.
     // Nor is a fall into the noise one the model can add a reflection to (as at the end).
     if (in.floorShows && (before.At(tLo) < in.noiseFloor + kClearOfFloor ||
                           after.At(tHi) < in.noiseFloor + kClearOfFloor)) {
-        return {plain, false};
+        return {plain, false, cut};
     }
     const auto [lit, litFit] = BestStart(fall, tLo, tHi, true);
     if (IsReflection(fall, litFit, plainFit, lit)) {
-        return {lit, true};
+        return {lit, true, cut};
     }
-    return {plain, false};
+    return {plain, false, cut};
 }
 
 } // namespace
@@ -415,13 +419,16 @@ double ReceiverTimeConstantNs(int pulseNs) {
     return std::clamp(kFilterShareOfPulse * pulseNs, kNarrowestFilterNs, kWidestFilterNs);
 }
 
-void PlaceLossStep(TraceAnalyzer& engine, const StepPlacementInput& in, int k) {
+namespace {
+
+// Places event k whose detection lies at p. Returns whether its search stopped short for the
+// fall the next event may lead by.
+bool PlaceStepAt(TraceAnalyzer& engine, const StepPlacementInput& in, int k, int p) {
     const int count = engine.EventList[0];
     if (k < 0 || k >= count || in.reflective(k)) {
-        return;
+        return false;
     }
     const uint16_t entry = engine.EventList[k + 1];
-    const int p = ListedPosition(entry);
     Neighbours nb;
     if (k > 0) {
         nb.previous = ListedPosition(engine.EventList[k]);
@@ -449,10 +456,31 @@ void PlaceLossStep(TraceAnalyzer& engine, const StepPlacementInput& in, int k) {
     if (placement.reflection && in.markReflective) {
         in.markReflective(k);
     }
+    return placement.cutByNextLead;
+}
+
+} // namespace
+
+void PlaceLossStep(TraceAnalyzer& engine, const StepPlacementInput& in, int k) {
+    if (k >= 0 && k < engine.EventList[0]) {
+        PlaceStepAt(engine, in, k, ListedPosition(engine.EventList[k + 1]));
+    }
 }
 
 void PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in) {
-    for (int k = 0; k < engine.EventList[0]; ++k) {
-        PlaceLossStep(engine, in, k);
+    // A step whose search stopped short for the fall of the next event, which its own placement
+    // then found to be a reflection, is placed again: the reflection's foot is where it starts.
+    const int count = engine.EventList[0];
+    std::vector<int> detections;
+    std::vector<bool> cut;
+    for (int k = 0; k < count; ++k) {
+        detections.push_back(ListedPosition(engine.EventList[k + 1]));
+        cut.push_back(PlaceStepAt(engine, in, k, detections.back()));
+    }
+    for (int k = 0; k + 1 < count; ++k) {
+        const auto at = static_cast<size_t>(k);
+        if (cut[at] && in.reflective(k + 1)) {
+            PlaceStepAt(engine, in, k, detections[at]);
+        }
     }
 }

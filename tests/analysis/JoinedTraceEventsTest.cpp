@@ -49,4 +49,38 @@ TEST(JoinedTraceEvents, AWeakFresnelEndBehindASplitterStandsAtItsRise) {
     EXPECT_NEAR(EventTable.EventReflectance[0][end], 42.16, 1.0);
 }
 
+// A 58.6 km link at 1310 nm: the automatic test joins a 20 us trace behind a 1000 ns one. A
+// 0.2 dB splice lies 4.5 km in front of a weak connector that the passes did not yet know for a
+// reflection, whose own fall might have started more than a pulse before it was found: the
+// splice's search stopped short of its start. Once the connector is placed at its foot the
+// splice is placed again, within two samples and 2 % of the pulse.
+TEST(JoinedTraceEvents, ASpliceCloseInFrontOfAWeakConnectorLiesAtItsStart) {
+    const dev::BandValues fibre = {0.3313789106, 0.1908424831, 0.2174198922};
+    dev::FibreLink link;
+    link.Fibre(12770.22319, fibre).Connector(0.554190918, -51.74663836).Fibre(18554.10948, fibre);
+    link.Connector(0.2161867949, -49.93130346).Fibre(15242.21883, fibre);
+    link.Splice(0.2037413512)
+        .Fibre(4504.856979, fibre)
+        .Connector(0.2988797384, -57.52427242)
+        .Fibre(7521.267365, fibre);
+    link.AngledEnd();
+    link.seed = 3257980108;
+    constexpr double kSpliceM = 46566.6;
+    AcquisitionHarness h(link);
+    RunAutomaticAndAnalyse(h, 0);
+    ASSERT_EQ(TraceMakeups[0].count, 2) << "a joined trace";
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 20000);
+    const double pulseM = 20000 * 0.1499 / 1.468;
+    int splice = -1;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - kSpliceM) < pulseM) {
+            splice = i;
+        }
+    }
+    ASSERT_GE(splice, 0);
+    EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000.0, kSpliceM,
+                2 * MetresPerSample + 0.02 * pulseM);
+    EXPECT_NEAR(EventTable.EventLoss[0][splice], 0.2037, 0.05);
+}
+
 } // namespace
