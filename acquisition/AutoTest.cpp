@@ -315,10 +315,11 @@ int32_t StageOfRange() {
 int32_t WidenOrSettle(AcquisitionEngine& engine, uint32_t trialCycles) {
     Look look = WithFibreLength(PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward)));
     // A long fibre's light fades into the trial's noise: the final pulse, wider or averaged
-    // longer, shows it as far as the trial's light reaches over the floor.
+    // longer, shows it as far as the trial's light reaches over the floor. The pulse is still
+    // chosen by the light where the scan found the end: a level in the noise tells nothing of
+    // what a wider pulse would show there.
     const int faded = FadeEndIndex(CurrentSlot(), look.fibreEnd);
     if (faded > look.fibreEnd) {
-        look.endIndex = faded;
         look.fibreEnd = faded;
         look.lengthM = EndDistance(faded, MetresPerSample);
     }

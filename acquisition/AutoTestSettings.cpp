@@ -147,7 +147,7 @@ int FadeEndIndex(const TraceSlot& slot, int fibreEnd) {
     constexpr int kWindow = 256;
     constexpr int kNoiseFirst = kTracePoints - 3003;
     constexpr int kNoiseWindows = 3000 / kWindow;
-    constexpr double kSpreads = 4;
+    constexpr double kSpreads = 3;
     constexpr int kFadeWindows = 2; // one lit window may be the end's own fall or recovery
     if (fibreEnd < 0 || fibreEnd + kFadeWindows * kWindow > kNoiseFirst) {
         return fibreEnd;
@@ -163,14 +163,18 @@ int FadeEndIndex(const TraceSlot& slot, int fibreEnd) {
         square += (n - mean) * (n - mean) / kNoiseWindows;
     }
     const double lit = mean + kSpreads * std::sqrt(square);
+    // One window of a faint fade may dip into the noise; two in a row are where it sank.
     int lastLit = -1;
     int windows = 0;
-    for (int i = fibreEnd; i + kWindow <= kNoiseFirst; i += kWindow) {
-        if (SlotWindowMean(slot, i, kWindow) <= lit) {
-            break;
+    int dark = 0;
+    for (int i = fibreEnd; i + kWindow <= kNoiseFirst && dark < kFadeWindows; i += kWindow) {
+        if (SlotWindowMean(slot, i, kWindow) > lit) {
+            lastLit = i;
+            ++windows;
+            dark = 0;
+        } else {
+            ++dark;
         }
-        lastLit = i;
-        ++windows;
     }
     return windows >= kFadeWindows ? lastLit : fibreEnd;
 }
