@@ -24,6 +24,7 @@
 #include "settings/SettingsLayouts.h"
 #include "settings/TestParameters.h"
 #include "settings/TestSettingsDialog.h"
+#include "support/StoredSettingsGlobals.h"
 #include "support/TestDataFolder.h"
 #include "support/UiHarness.h"
 
@@ -68,15 +69,8 @@ protected:
         BoardControlBits = 0;
         ModuleStartOption = 0;
         TextTestStarter = 0;
-        // What a first start writes into "otdr.cfg" comes from these: one test's values must
-        // not become the next one's stored settings.
-        AutoPowerOffTime = 0;
         IdleCounter = 0;
-        BacklightLevel = 10;
-        FastSaveMode = 0;
-        AutoSaveMode = 0;
-        ManualModeMemory = ManualModeMemorySet{};
-        TraceHeaderFields = TraceHeaderFieldSet{};
+        ResetStoredSettingsGlobals();
         ResetRemoteTextSettings();
     }
 

@@ -5,6 +5,7 @@
 #include "platform/ce/File.h"
 #include "platform/ce/Paths.h"
 #include "settings/ParameterRules.h"
+#include "support/StoredSettingsGlobals.h"
 #include "support/TestDataFolder.h"
 
 #include <algorithm>
@@ -28,12 +29,7 @@ void ResetSettingsGlobals() {
     CurrentTrace = 0;
     MetresPerSample = 0.0;
     LanguageSet = 3;
-    BacklightLevel = 10;
-    AutoPowerOffTime = 0;
-    ManualModeMemory = ManualModeMemorySet{};
-    TraceHeaderFields = TraceHeaderFieldSet{};
-    FastSaveMode = 0;
-    AutoSaveMode = 0;
+    ResetStoredSettingsGlobals();
     for (auto& row : LossFactorTable) {
         row.fill(1.0);
     }
