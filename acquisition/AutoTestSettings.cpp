@@ -145,8 +145,8 @@ int FadeEndIndex(const TraceSlot& slot, int fibreEnd) {
     // Wide windows hold the noise of their mean far below a scan block's: a few tenths of a dB
     // over the floor is light there. The floor's windows lie where the floor estimate looks.
     constexpr int kWindow = 256;
-    constexpr int kNoiseFirst = kTracePoints - 3003;
-    constexpr int kNoiseWindows = 3000 / kWindow;
+    constexpr int kNoiseFirst = kNoiseBlockFirst.back();
+    constexpr int kNoiseWindows = kNoiseBlock * static_cast<int>(kNoiseBlockFirst.size()) / kWindow;
     constexpr double kSpreads = 3;
     constexpr int kFadeWindows = 2; // one lit window may be the end's own fall or recovery
     if (fibreEnd < 0 || fibreEnd + kFadeWindows * kWindow > kNoiseFirst) {

@@ -17,9 +17,7 @@ constexpr double kHalfLightSpeed = 14990; // c / 2 in the units of the interval 
 constexpr double kIndexScale = 100000;
 constexpr double kStandardGroupIndex = 1.468;
 
-// The three noise blocks, latest first, and where each one's deviation window starts.
-constexpr int kNoiseBlock = 1000;
-constexpr std::array<int, 3> kNoiseBlockFirst = {15381, 14381, 13381};
+// Where each noise block's deviation window starts.
 constexpr std::array<int, 3> kDeviationFirst = {15380, 14380, 13380};
 constexpr int32_t kFibreAboveDark = 1000;
 constexpr uint16_t kFirstLongRange = 8;

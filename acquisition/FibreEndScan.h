@@ -17,6 +17,10 @@ double MetresPerPoint();
 double MetresPerPointFor(uint16_t rangeIndex, uint16_t wavelengthCode,
                          const std::array<float, 12>& groupIndexTable);
 
+// The three noise blocks the floor is read from, latest first.
+inline constexpr int kNoiseBlock = 1000;
+inline constexpr std::array<int, 3> kNoiseBlockFirst = {15381, 14381, 13381};
+
 struct NoiseEstimate {
     int32_t floor = 0;       // level of the quietest stretch near the end
     int32_t amplitude = 0;   // mean absolute deviation from the floor there
