@@ -16,6 +16,8 @@
 #include "views/OneKeySave.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,9 +56,17 @@ protected:
 
     // Files in the internal folder, listed by the browse page's timer (oldest first here,
     // so the listing shows them in the given order).
+    // The list shows the newest first and keeps the directory's order within a second: each
+    // file gets its own whole second, the first named the newest, so the rows stand as named.
     void ListRows(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            ASSERT_TRUE(ce::WriteFileAtomic(Root() + name + ".sor", std::vector<uint8_t>{1}));
+        const auto newest = std::chrono::floor<std::chrono::seconds>(
+            std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        for (size_t k = 0; k < names.size(); ++k) {
+            const std::string path = Root() + names[k] + ".sor";
+            ASSERT_TRUE(ce::WriteFileAtomic(path, std::vector<uint8_t>{1}));
+            std::string host;
+            ASSERT_TRUE(ce::MapPath(path, &host));
+            std::filesystem::last_write_time(host, newest - std::chrono::seconds(k));
         }
         ui_->Wait(100);
         ASSERT_EQ(dialog_->FileBrowse->FileList.GetItemCount(), static_cast<int>(names.size()));
