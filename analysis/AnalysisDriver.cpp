@@ -580,6 +580,10 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
     in.floorShows = FloorIsTheNoise(engine.FibreEndIndex);
     in.pulseNsAt = [&engine, &request](int p) { return StretchPulseNs(engine, request, p); };
     in.fullScaleAt = FullScaleOf(engine.Makeup, TraitsOf(engine, raw).flatTop);
+    in.pieceAt = [&engine](int p) {
+        const TracePiece* piece = engine.Makeup.PieceAt(p);
+        return piece != nullptr ? static_cast<int>(piece - engine.Makeup.pieces.data()) : 0;
+    };
     in.reflective = [&engine, flagsFromList](int k) {
         return flagsFromList ? IsReflectiveEntry(engine.EventList[k + 1])
                              : IsReflectiveKind(engine.EventKinds[k]);
@@ -596,8 +600,10 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
 
 // Where the back measurement of a joined trace starts clipped, the front's levels stand off its
 // full scale and the trace steps onto it at the edge: no light of the fibre's. An event the passes
-// find at such an edge goes; the step it hides shows where the back's light comes below full scale,
-// and is found and placed there.
+// find at such an edge goes, and so does a step found on the clipped stretch behind it, where the
+// trace says only that the light was at least full scale; the step it hides shows where the back's
+// light comes below full scale, and is found and placed there, as one event with the whole fall.
+// The front's noise can fire the detection up to its own pulse ahead of the edge.
 // Nor is the fibre told where an edge lies within the back measurement's pulse behind the event
 // before it: the front's narrow pulse has finished that event's fall, the back's wide one is
 // still on it, and the trace steps where the two meet; an event from the edge to the end of that
@@ -605,22 +611,62 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
 void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw, double spacing) {
     constexpr int kNearEdge = 5;
     const auto fullScaleAt = FullScaleOf(engine.Makeup, TraitsOf(engine, raw).flatTop);
-    auto clippedFrom = [&](int edge) { return StartsClipped(raw, edge, fullScaleAt(edge)); };
-    auto insideFall = [&](int k, int p, int piece) {
-        const TracePiece& back = engine.Makeup.pieces[piece];
-        const double pulse = back.pulseNs * kMetresPerPulseNs / spacing;
-        const int edge = static_cast<int>(back.firstPoint);
-        return k > 1 && edge - ListedPosition(engine.EventList[k - 1]) <= pulse &&
-               p >= edge - kNearEdge && p <= ListedPosition(engine.EventList[k - 1]) + pulse;
+    auto pulsePoints = [spacing](const TracePiece& piece) {
+        return piece.pulseNs * kMetresPerPulseNs / spacing;
     };
-    for (int k = engine.EventList[0]; k >= 1; --k) {
+    // The stretch an event at the clipped start of piece `piece` would stand on: from the front's
+    // pulse ahead of the edge to the back's last clipped point behind it. Empty when the back
+    // starts below full scale.
+    auto clippedStart = [&](int piece) {
+        const int edge = engine.Makeup.pieces[piece].firstPoint;
+        if (!StartsClipped(raw, edge, fullScaleAt(edge))) {
+            return std::pair{0, -1};
+        }
+        int last = edge;
+        while (last + 1 < kTracePoints && IsClippedLevel(raw[last + 1], fullScaleAt(last + 1))) {
+            ++last;
+        }
+        const int ahead = static_cast<int>(std::ceil(pulsePoints(engine.Makeup.pieces[piece - 1])));
+        return std::pair{edge - ahead - kNearEdge, last};
+    };
+    auto onClippedStart = [&](int k) {
         const int p = ListedPosition(engine.EventList[k]);
+        const bool reflective = IsReflectiveEntry(engine.EventList[k]);
         for (int piece = 1; piece < engine.Makeup.count; ++piece) {
             const int edge = engine.Makeup.pieces[piece].firstPoint;
-            if ((std::abs(p - edge) <= kNearEdge && clippedFrom(edge)) || insideFall(k, p, piece)) {
-                engine.DeleteEvent(k - 1);
-                break;
+            const auto [first, last] = clippedStart(piece);
+            if (first > last) {
+                continue;
             }
+            if (std::abs(p - edge) <= kNearEdge || (!reflective && p >= first && p <= last)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto insideFall = [&](int k) {
+        const int p = ListedPosition(engine.EventList[k]);
+        for (int piece = 1; piece < engine.Makeup.count && k > 1; ++piece) {
+            const TracePiece& back = engine.Makeup.pieces[piece];
+            const double pulse = pulsePoints(back);
+            const int edge = static_cast<int>(back.firstPoint);
+            const int before = ListedPosition(engine.EventList[k - 1]);
+            if (edge - before <= pulse && p >= edge - kNearEdge && p <= before + pulse) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The edges' own steps go first: the fall behind an edge is judged against the fibre's
+    // events, not against the step onto the clipped top.
+    for (int k = engine.EventList[0]; k >= 1; --k) {
+        if (onClippedStart(k)) {
+            engine.DeleteEvent(k - 1);
+        }
+    }
+    for (int k = engine.EventList[0]; k >= 1; --k) {
+        if (insideFall(k)) {
+            engine.DeleteEvent(k - 1);
         }
     }
 }

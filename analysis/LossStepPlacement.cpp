@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 #include <utility>
@@ -129,6 +130,11 @@ struct Fall {
     int first = 0;
     std::vector<double> observed;
     std::vector<bool> clipped; // the observation only says the power was at least that
+    // Each residual's weight: the inverse of its measurement's noise in power. A joined trace's
+    // narrow front is far noisier than its averaged wide back, and unweighted the front's noise
+    // would hide what the back shows of the fall.
+    std::vector<double> weight;
+    size_t scaledFrom = SIZE_MAX; // see AtScaled
     std::vector<double> before;
     std::vector<double> after;
     double d = 1;
@@ -159,8 +165,8 @@ struct Fall {
         for (size_t i = 0; i < n; ++i) {
             const double rb = Residual(i, Model(i, 0.0));
             const double ra = Residual(i, Model(i, 1.0));
-            beforeSquares[i + 1] = beforeSquares[i] + rb * rb;
-            afterSquares[i + 1] = afterSquares[i] + ra * ra;
+            beforeSquares[i + 1] = beforeSquares[i] + weight[i] * rb * rb;
+            afterSquares[i + 1] = afterSquares[i] + weight[i] * ra * ra;
         }
     }
 
@@ -170,20 +176,13 @@ struct Fall {
         double shapeSquares = 0;
     };
 
-    // The fit with the step starting at t0; with a reflection on it when `reflection` is set.
-    Fit At(double t0, bool reflection) const {
-        const auto n = static_cast<double>(observed.size());
-        const double settled = d + kSettledFilters * tau;
-        const auto i0 = static_cast<size_t>(std::clamp(std::ceil(t0 - first), 0.0, n));
-        const auto i1 = static_cast<size_t>(
-            std::clamp(std::floor(t0 + settled - first) + 1.0, static_cast<double>(i0), n));
-        double rr = beforeSquares[i0] + (afterSquares.back() - afterSquares[i1]);
-        double rg = 0;
-        double gg = 0;
-        // Over the fall the power passes from one line to the other as a linear ramp over the
-        // pulse's d samples through the receiver's first-order filter of tau samples; a
-        // reflection's rectangle passes the same filter. The filter's exponentials are carried
-        // from sample to sample.
+    // Over the fall the power passes from one line to the other as a linear ramp over the
+    // pulse's d samples through the receiver's first-order filter of tau samples; a reflection's
+    // rectangle passes the same filter. Calls each(i, y, g) for the points i0..i1 of a step
+    // starting at t0 with the ramp's share y and the reflection's shape g there. The filter's
+    // exponentials are carried from sample to sample.
+    template <class Each>
+    void Shape(double t0, size_t i0, size_t i1, Each each) const {
         const double step = tau > kNoFilter ? std::exp(-1.0 / tau) : 0.0;
         const double pulseDecay =
             tau > kNoFilter && d < kSettledFilters * tau ? std::exp(-d / tau) : 0.0;
@@ -210,15 +209,93 @@ struct Fall {
             if (warp != 0) {
                 y = std::expm1(decay * d * y) / warp;
             }
-            const double r = Residual(i, Model(i, y));
-            rr += r * r;
-            rg += r * g;
-            gg += g * g;
+            each(i, y, g);
         }
+    }
+
+    // The points the fall of a step at t0 spans: from its start until it has settled.
+    std::pair<size_t, size_t> Span(double t0) const {
+        const auto n = static_cast<double>(observed.size());
+        const double settled = d + kSettledFilters * tau;
+        const auto i0 = static_cast<size_t>(std::clamp(std::ceil(t0 - first), 0.0, n));
+        const auto i1 = static_cast<size_t>(
+            std::clamp(std::floor(t0 + settled - first) + 1.0, static_cast<double>(i0), n));
+        return {i0, i1};
+    }
+
+    // The fit with the step starting at t0; with a reflection on it when `reflection` is set.
+    Fit At(double t0, bool reflection) const {
+        if (scaledFrom < observed.size()) {
+            return AtScaled(t0, reflection);
+        }
+        const auto [i0, i1] = Span(t0);
+        double rr = beforeSquares[i0] + (afterSquares.back() - afterSquares[i1]);
+        double rg = 0;
+        double gg = 0;
+        Shape(t0, i0, i1, [&](size_t i, double y, double g) {
+            const double r = Residual(i, Model(i, y));
+            rr += weight[i] * r * r;
+            rg += weight[i] * r * g;
+            gg += weight[i] * g * g;
+        });
         Fit fit;
         fit.shapeSquares = gg;
         fit.height = reflection && gg > 0 ? std::max(0.0, rg / gg) : 0.0;
         fit.cost = rr - fit.height * (2 * rg - fit.height * gg);
+        return fit;
+    }
+
+    // The points from scaledFrom on belong to a measurement that starts clipped: the trace holds
+    // no level of its own to match it to the line before, and the join's level shift carries an
+    // error of its own. Its ramp starts from the line before scaled by a share the fit finds with
+    // the reflection's height, from the unclipped points; the clipped ones only bound the fit from
+    // below.
+    void Each(double t0, const std::function<void(size_t, double, double)>& each) const {
+        const auto [i0, i1] = Span(t0);
+        for (size_t i = 0; i < i0; ++i) {
+            each(i, 0.0, 0.0);
+        }
+        Shape(t0, i0, i1, each);
+        for (size_t i = i1; i < observed.size(); ++i) {
+            each(i, 1.0, 0.0);
+        }
+    }
+
+    Fit AtScaled(double t0, bool reflection) const {
+        double uu = 0, ug = 0, gg = 0, ru = 0, rg = 0;
+        auto share = [&](size_t i, double y) {
+            return i >= scaledFrom ? before[i] * (1.0 - y) : 0.0;
+        };
+        Each(t0, [&](size_t i, double y, double g) {
+            if (clipped[i]) {
+                return;
+            }
+            const double r = observed[i] - Model(i, y);
+            const double u = share(i, y);
+            uu += weight[i] * u * u;
+            ug += weight[i] * u * g;
+            gg += weight[i] * g * g;
+            ru += weight[i] * r * u;
+            rg += weight[i] * r * g;
+        });
+        double scale = uu > 0 ? ru / uu : 0.0;
+        double height = 0;
+        const double det = uu * gg - ug * ug;
+        if (reflection && det > 0) {
+            height = (uu * rg - ug * ru) / det;
+            scale = (gg * ru - ug * rg) / det;
+            if (height < 0) {
+                height = 0;
+                scale = uu > 0 ? ru / uu : 0.0;
+            }
+        }
+        Fit fit;
+        fit.shapeSquares = gg;
+        fit.height = height;
+        Each(t0, [&](size_t i, double y, double g) {
+            const double r = Residual(i, Model(i, y) + scale * share(i, y) + height * g);
+            fit.cost += weight[i] * r * r;
+        });
         return fit;
     }
 };
@@ -315,6 +392,69 @@ bool IsReflection(const Fall& fall, const Fall::Fit& lit, const Fall::Fit& plain
            kLevelPerDecade * std::log10(1.0 + lit.height / reference) >= kMinLift;
 }
 
+// Weighs each point of the fall by the noise of the measurement that acquired it, read from the
+// differences of neighbouring unclipped points of that measurement within the fall (the fall
+// itself moves little from one point to the next). One measurement over the whole fall weighs
+// all alike.
+void WeighByPiece(const StepPlacementInput& in, Fall& fall) {
+    const size_t n = fall.observed.size();
+    fall.weight.assign(n, 1.0);
+    if (!in.pieceAt) {
+        return;
+    }
+    std::vector<int> piece(n);
+    int lowest = kTracePoints;
+    int highest = -1;
+    for (size_t i = 0; i < n; ++i) {
+        piece[i] = in.pieceAt(fall.first + static_cast<int>(i));
+        lowest = std::min(lowest, piece[i]);
+        highest = std::max(highest, piece[i]);
+    }
+    if (lowest == highest) {
+        return;
+    }
+    for (int k = lowest; k <= highest; ++k) {
+        double squares = 0;
+        double power = 0;
+        int pairs = 0;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            if (piece[i] == k && piece[i + 1] == k && !fall.clipped[i] && !fall.clipped[i + 1]) {
+                const double diff = fall.observed[i + 1] - fall.observed[i];
+                squares += diff * diff;
+                power += fall.observed[i];
+                ++pairs;
+            }
+        }
+        // No noise below the conversion's own step of one level.
+        const double level = pairs > 0 ? power / pairs * std::numbers::ln10 / kLevelPerDecade : 0;
+        const double variance =
+            std::max(pairs > 0 ? squares / (2.0 * pairs) : 0.0, level * level / 12.0);
+        for (size_t i = 0; i < n; ++i) {
+            if (piece[i] == k && variance > 0) {
+                fall.weight[i] = 1.0 / variance;
+            }
+        }
+    }
+}
+
+// The first point of a measurement joined inside the fall that starts clipped, or SIZE_MAX.
+size_t ClippedJoinIn(const StepPlacementInput& in, const Fall& fall) {
+    constexpr size_t kClippedPoints = 3;
+    if (!in.pieceAt) {
+        return SIZE_MAX;
+    }
+    const int front = in.pieceAt(fall.first);
+    for (size_t i = 1; i + kClippedPoints <= fall.observed.size(); ++i) {
+        if (in.pieceAt(fall.first + static_cast<int>(i)) != front) {
+            const auto clipped = fall.clipped.begin() + static_cast<std::ptrdiff_t>(i);
+            return std::all_of(clipped, clipped + kClippedPoints, [](bool c) { return c; })
+                       ? i
+                       : SIZE_MAX;
+        }
+    }
+    return SIZE_MAX;
+}
+
 // The start of the step whose detection lies at p, or p when the trace cannot tell it.
 Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     const TraceSlot& t = *in.trace;
@@ -387,6 +527,10 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         fall.before.push_back(Power(before.At(x)));
         fall.after.push_back(nb.last ? 0.0 : Power(after.At(x)));
     }
+    WeighByPiece(in, fall);
+    if (!nb.last) {
+        fall.scaledFrom = ClippedJoinIn(in, fall);
+    }
     fall.Prepare();
     const auto [plain, plainFit] = BestStart(fall, tLo, tHi, false);
     // The fall into the noise at the end has no reflection of its own to fit: the noise floor's
@@ -394,11 +538,14 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     if (nb.last) {
         return {plain, false, cut};
     }
-    // Under a clipped stretch the light may be anything above full scale: no reflection there can
-    // be told from the backscatter.
-    if (std::find(fall.clipped.begin(), fall.clipped.end(), true) != fall.clipped.end()) {
-        return {plain, false, cut};
-    }
+    // Under a clipped stretch the light may be anything above full scale: a reflection there can
+    // be told from the backscatter only by the rest of its pulse, which must reach half a pulse
+    // past the clipped stretch (a weak connector just behind a join whose back starts clipped).
+    const auto lastClipped = std::find(fall.clipped.rbegin(), fall.clipped.rend(), true);
+    const double clippedTo = lastClipped == fall.clipped.rend()
+                                 ? -1.0
+                                 : static_cast<double>(fall.first) +
+                                       static_cast<double>(fall.clipped.rend() - lastClipped - 1);
     // A weak reflection shows only in the fit of the fall, which needs the light clear of the
     // noise: on the last few dB over the floor the log of light and noise bends the fall itself.
     // Nor is a fall into the noise one the model can add a reflection to (as at the end).
@@ -407,7 +554,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         return {plain, false, cut};
     }
     const auto [lit, litFit] = BestStart(fall, tLo, tHi, true);
-    if (IsReflection(fall, litFit, plainFit, lit)) {
+    if ((clippedTo < 0 || clippedTo < lit + d / 2) && IsReflection(fall, litFit, plainFit, lit)) {
         return {lit, true, cut};
     }
     return {plain, false, cut};

@@ -34,6 +34,8 @@ struct StepPlacementInput {
     // take (0 when unknown).
     std::function<int(int position)> pulseNsAt;
     std::function<int(int position)> fullScaleAt;
+    // Which measurement of a joined trace acquired the points at a position (unset: one).
+    std::function<int(int position)> pieceAt;
     // Whether event k (0-based) of the engine's list is reflective, and how it is marked so: a
     // weak reflection on a loss step (a -58 dB connector under a 3 us pulse lifts the fall by
     // 0.05 dB) shows only in the fit of the fall.

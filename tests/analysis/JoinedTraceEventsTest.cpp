@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,61 @@ TEST(JoinedTraceEvents, ASpliceCloseInFrontOfAWeakConnectorLiesAtItsStart) {
     EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000.0, kSpliceM,
                 2 * MetresPerSample + 0.02 * pulseM);
     EXPECT_NEAR(EventTable.EventLoss[0][splice], 0.2037, 0.05);
+}
+
+// A 51.7 km link with a 1:8 splitter 30.9 km out: the automatic test at 1550 nm joins a 20 us
+// trace behind a 1000 ns one just in front of the splitter. The back starts clipped, below the
+// front's noisy level, and its light comes below full scale only on the splitter's fall: the
+// step onto the clipped top is no event, and the front, the clipped stretch and the fall are one
+// splitter, placed where it starts, with its whole loss.
+dev::FibreLink ClippedJoinLink() {
+    const dev::BandValues fibre = {0.3411088117, 0.2094333761, 0.2259552132};
+    dev::FibreLink link;
+    link.Fibre(22786.58283, fibre).Connector(0.577360516, -56.57630043);
+    link.Fibre(8081.799547, fibre).Splitter(8, 0.6320298496).Fibre(20800.08494, fibre);
+    link.AngledEnd();
+    link.seed = 3049196415;
+    return link;
+}
+
+TEST(JoinedTraceEvents, ASplitterBehindAClippedJoinIsOneEventAtItsStart) {
+    const dev::FibreLink link = ClippedJoinLink();
+    constexpr double kSplitterM = 22786.58283 + 8081.799547;
+    const double splitterDb = dev::ElementLossDb(link.elements[3], 1550);
+    AcquisitionHarness h(link);
+    RunAutomaticAndAnalyse(h, 1);
+    ASSERT_EQ(TraceMakeups[0].count, 2) << "a joined trace";
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 20000);
+    const double pulseM = 20000 * 0.1499 / 1.468;
+    std::vector<int> near;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - kSplitterM) < pulseM) {
+            near.push_back(i);
+        }
+    }
+    ASSERT_EQ(near.size(), 1U) << "one event at the splitter";
+    EXPECT_NEAR(EventTable.EventDistance[0][near[0]] * 1000.0, kSplitterM,
+                2 * MetresPerSample + 0.02 * pulseM);
+    EXPECT_NEAR(EventTable.EventLoss[0][near[0]], splitterDb, 0.05);
+}
+
+// The same link at 1310 nm: the join lies 15 samples in front of the -56.6 dB connector and the
+// back starts clipped, so the connector's reflection rises on the clipped stretch. The rest of
+// its rectangle, a pulse long, shows past it on the averaged back though not on the noisy front:
+// the fall is fitted weighing each point by its own measurement's noise, with the back's level
+// against the front's line left free, and the connector stands at its foot, a reflection.
+TEST(JoinedTraceEvents, AConnectorOnTheClippedStartOfAJoinStandsAtItsFoot) {
+    constexpr double kConnectorM = 22786.58283;
+    AcquisitionHarness h(ClippedJoinLink());
+    RunAutomaticAndAnalyse(h, 0);
+    ASSERT_EQ(TraceMakeups[0].count, 2) << "a joined trace";
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 20000);
+    const int edge = TraceMakeups[0].pieces[1].firstPoint;
+    ASSERT_TRUE(edge < kConnectorM / MetresPerSample && edge + 20 > kConnectorM / MetresPerSample)
+        << "the join just in front of the connector";
+    ASSERT_GE(EventTable.EventCount[0], 1);
+    EXPECT_NEAR(EventTable.EventDistance[0][0] * 1000.0, kConnectorM, 2 * MetresPerSample);
+    EXPECT_EQ(EventTable.EventType[0][0], EventTypeCode::Reflect);
 }
 
 } // namespace
