@@ -331,7 +331,8 @@ int SectionLines::ClearEnd(int first, int last, int level) const {
     return last;
 }
 
-SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level) const {
+SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level,
+                                           std::vector<Span>* others) const {
     const int last0 = LastBefore(p);
     const Span span{SettledAfter(q, last0), last0};
     if (span.last - span.first + 1 < kMinPoints) {
@@ -354,6 +355,7 @@ SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level) 
         std::reverse(pieces.begin(), pieces.end());
     }
     const TraceSlot& t = *c_.trace;
+    Span chosen;
     for (Span piece : pieces) {
         // A measurement starting behind the event sees it through its own pulse: a wider one
         // is still on the event's fall where the stretch starts.
@@ -381,15 +383,24 @@ SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level) 
             }
         }
         piece.last = ClearEnd(piece.first, piece.last, level);
-        if (piece.last - piece.first + 1 >= kMinPoints) {
-            return piece;
+        if (piece.last - piece.first + 1 < kMinPoints) {
+            continue;
+        }
+        if (chosen.last < chosen.first) {
+            chosen = piece;
+            if (others == nullptr) {
+                break;
+            }
+        } else {
+            others->push_back(piece);
         }
     }
-    return {};
+    return chosen;
 }
 
 SectionLine SectionLines::Between(int q, int p, bool nearP) const {
-    const Span span = PlainSpan(q, p, nearP, c_.clearLevel);
+    std::vector<Span> others;
+    const Span span = PlainSpan(q, p, nearP, c_.clearLevel, &others);
     if (span.last - span.first + 1 < kMinPoints) {
         return {};
     }
@@ -420,10 +431,36 @@ SectionLine SectionLines::Between(int q, int p, bool nearP) const {
         sxx += moments.back().sxx;
         points += moments.back().n;
     }
-    const double slope = sxx > 0 ? sxy / sxx : 0.0;
+    double slope = sxx > 0 ? sxy / sxx : 0.0;
     double residual = 0;
     for (const Moments& m : moments) {
         residual += std::max(m.syy - 2 * slope * m.sxy + slope * slope * m.sxx, 0.0);
+    }
+    // The other measurement of a joined trace over the same section sees the same fibre: its
+    // level stands off by the join's shift, but its slope is the fibre's. Each slope counts by
+    // its own precision, so a short stretch of a noisy narrow front reads the slope of the long
+    // averaged back beside it, and the back is not disturbed by the front's noise.
+    const double ownFreedom = points - static_cast<double>(pieces.size()) - 1;
+    if (!others.empty() && ownFreedom > 0 && residual > 0) {
+        const double ownVariance = residual / ownFreedom;
+        double wsxy = sxy / ownVariance;
+        double wsxx = sxx / ownVariance;
+        for (const Span& other : others) {
+            const Moments m = c_.sums->Over(other.first, other.last);
+            const double variance = m.n > 2 ? m.Residual() / (m.n - 2) : 0.0;
+            if (variance > 0) {
+                wsxy += m.sxy / variance;
+                wsxx += m.sxx / variance;
+            }
+        }
+        if (wsxx > 0) {
+            slope = wsxy / wsxx;
+            sxx = wsxx * ownVariance;
+            residual = 0;
+            for (const Moments& m : moments) {
+                residual += std::max(m.syy - 2 * slope * m.sxy + slope * slope * m.sxx, 0.0);
+            }
+        }
     }
     const size_t anchor = nearP ? pieces.size() - 1 : 0;
     const Moments& a = moments[anchor];

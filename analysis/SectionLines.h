@@ -156,7 +156,9 @@ private:
         int first = 0;
         int last = -1;
     };
-    Span PlainSpan(int q, int p, bool nearP, int level) const;
+    // The stretch of plain fibre a line is fitted over; the other measurements' stretches of
+    // the same section go to `others`.
+    Span PlainSpan(int q, int p, bool nearP, int level, std::vector<Span>* others = nullptr) const;
     int ClearEnd(int first, int last, int level) const;
     int PastFullScale(int first, int limit) const;
     int StepDeadPoints(int at) const;

@@ -139,4 +139,27 @@ TEST(JoinedTraceEvents, AConnectorOnTheClippedStartOfAJoinStandsAtItsFoot) {
     EXPECT_EQ(EventTable.EventType[0][0], EventTypeCode::Reflect);
 }
 
+// A 42.2 km link with a 1:4 splitter at 15.5 km: the automatic test at 1550 nm joins a 3 us
+// trace behind a 1000 ns one 130 samples past the splitter. The line after the splitter is read
+// on the short, noisy stretch of the front in front of the join, whose own slope carries its
+// noise to the splitter; the fibre's slope is the same on the long averaged back, and the loss
+// comes within the joined bound.
+TEST(JoinedTraceEvents, ALossInFrontOfAJoinReadsTheFibresSlopeFromBothMeasurements) {
+    const dev::BandValues fibre = {0.3223478441, 0.1835661584, 0.2398400722};
+    dev::FibreLink link;
+    link.Fibre(15456.19484, fibre).Splitter(4, 0.775383109).Fibre(4128.526374, fibre);
+    link.Connector(0.2556486257, -42.10582369).Fibre(22651.34798, fibre).End(-38.78976348);
+    link.seed = 3602191086;
+    constexpr double kSplitterM = 15456.19484;
+    const double splitterDb = dev::ElementLossDb(link.elements[1], 1550);
+    AcquisitionHarness h(link);
+    RunAutomaticAndAnalyse(h, 1);
+    ASSERT_EQ(TraceMakeups[0].count, 2) << "a joined trace";
+    const int edge = TraceMakeups[0].pieces[1].firstPoint;
+    ASSERT_GT(edge, kSplitterM / MetresPerSample) << "the join past the splitter";
+    ASSERT_GE(EventTable.EventCount[0], 1);
+    EXPECT_NEAR(EventTable.EventDistance[0][0] * 1000.0, kSplitterM, 2 * MetresPerSample + 6.0);
+    EXPECT_NEAR(EventTable.EventLoss[0][0], splitterDb, 0.05);
+}
+
 } // namespace
