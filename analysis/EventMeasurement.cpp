@@ -1,4 +1,5 @@
 #include "analysis/EventRows.h"
+#include "analysis/LossStepPlacement.h"
 #include "analysis/SectionLines.h"
 #include "analysis/TraceAnalyzer.h"
 #include "analysis/TraceWindow.h"
@@ -777,9 +778,76 @@ private:
         return high >= a_.TraceMax && flat >= kFlatTopSamples;
     }
 
+    // Whether the backscatter at the foot of a reflection at p holds its stretch's full scale (a
+    // reflection on the clipped start of a joined trace's back): no height can be read over it.
+    bool FootClipped(int p) const {
+        const TracePiece* piece = a_.Makeup.PieceAt(p);
+        if (piece == nullptr || piece->fullScaleLevel <= 0 || p < kFootPoints) {
+            return false;
+        }
+        for (int i = p - kFootPoints + 1; i <= p; ++i) {
+            if (!IsClippedLevel(W(i), piece->fullScaleLevel)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The level at x of the least-squares line over first..last.
+    double LineAt(int first, int last, double x) const {
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        const double n = last - first + 1;
+        for (int i = first; i <= last; ++i) {
+            sx += i;
+            sy += W(i);
+            sxx += double{1.0} * i * i;
+            sxy += double{1.0} * i * W(i);
+        }
+        const double d = n * sxx - sx * sx;
+        const double slope = d != 0 ? (n * sxy - sx * sy) / d : 0.0;
+        return (sy - slope * sx) / n + slope * x;
+    }
+
+    // A reflection lifts the backscatter by a rectangle a pulse long: where its foot and top are
+    // clipped, its height shows where the rectangle ends, the step down from the line of its fall
+    // to the line of the fibre behind it. Read in power against the backscatter at the foot (the
+    // fibre's line behind the pulse taken back to p, raised by the event's loss). Negative when
+    // the trace does not show that edge clear of full scale.
+    double TrailingEdgeRatio(int p, float lossDb) const {
+        constexpr int kGuard = 3;
+        constexpr int kSearch = 8;
+        const int d = static_cast<int>(std::lround(PulseNsAt(p) * kPulseMetresPerNs / spacing_));
+        const int m = std::max(10, d / 8);
+        if (d < 4 * kGuard + 2 * m || p + d + kSearch + kGuard + m >= kLastSample) {
+            return -1.0;
+        }
+        const TracePiece* piece = a_.Makeup.PieceAt(p);
+        const int full = piece != nullptr ? piece->fullScaleLevel : 0;
+        // The edge: the largest step down between the three points before and after it.
+        int edge = p + d;
+        int drop = 0;
+        for (int x = p + d - kSearch; x <= p + d + kSearch; ++x) {
+            const int step = W(x - 3) + W(x - 2) + W(x - 1) - W(x) - W(x + 1) - W(x + 2);
+            if (step > drop) {
+                drop = step;
+                edge = x;
+            }
+        }
+        for (int x = edge - kGuard - m; x <= edge + kGuard + m; ++x) {
+            if (IsClippedLevel(W(x), full)) {
+                return -1.0;
+            }
+        }
+        const double lit = LineAt(edge - kGuard - m, edge - kGuard, edge - 0.5);
+        const double fibre = LineAt(edge + kGuard, edge + kGuard + m, edge - 0.5);
+        const double foot = LineAt(edge + kGuard, edge + kGuard + m, p) + lossDb * 1000.0;
+        const double height = std::pow(10.0, lit * 0.0002) - std::pow(10.0, fibre * 0.0002);
+        return height > 0 ? height / std::pow(10.0, foot * 0.0002) : -1.0;
+    }
+
     // The reflectance magnitude; `bound` is set when the peak clipped, the value then being
     // only the largest magnitude the true reflection can have.
-    float Reflectance(int p, bool& bound) const {
+    float Reflectance(int p, bool& bound, float lossDb = 0.0F) const {
         const double k = a_.TraceWavelengthCode == 1 ? 81.7 : 80.3;
         const int last = p + ps_ / 2 - 1;
         int high = rows_ ? W(p) : W(p - 2);
@@ -797,6 +865,13 @@ private:
             rho += 10.0 * std::log10(ratio);
         }
         bound = height > 0 && Clipped(p, high, last);
+        if (rows_ && Clipped(p, high, last) && FootClipped(p)) {
+            const double edgeRatio = TrailingEdgeRatio(p, lossDb);
+            if (edgeRatio > 0) {
+                bound = true;
+                rho = 10.0 * std::log10(std::max(pulseNs_, 1)) + 10.0 * std::log10(edgeRatio);
+            }
+        }
         return static_cast<float>(k - rho);
     }
 
@@ -988,7 +1063,7 @@ private:
         }
         const bool hasReflectance = rows_ ? Reflective(n) : p != 0;
         bool bound = false;
-        table.EventReflectance[slot_][n] = hasReflectance ? Reflectance(p, bound) : 0.0F;
+        table.EventReflectance[slot_][n] = hasReflectance ? Reflectance(p, bound, loss) : 0.0F;
         table.EventFlags[slot_][n] = bound ? ReflectanceIsBound : 0;
         if (rows_) {
             EventRowText::AppendReflectance(row, table.EventReflectance[slot_][n], Reflective(n),

@@ -125,6 +125,7 @@ TEST(JoinedTraceEvents, ASplitterBehindAClippedJoinIsOneEventAtItsStart) {
 // its rectangle, a pulse long, shows past it on the averaged back though not on the noisy front:
 // the fall is fitted weighing each point by its own measurement's noise, with the back's level
 // against the front's line left free, and the connector stands at its foot, a reflection.
+// Its height is read where its rectangle ends and shown as a bound, the top being clipped.
 TEST(JoinedTraceEvents, AConnectorOnTheClippedStartOfAJoinStandsAtItsFoot) {
     constexpr double kConnectorM = 22786.58283;
     AcquisitionHarness h(ClippedJoinLink());
@@ -137,6 +138,10 @@ TEST(JoinedTraceEvents, AConnectorOnTheClippedStartOfAJoinStandsAtItsFoot) {
     ASSERT_GE(EventTable.EventCount[0], 1);
     EXPECT_NEAR(EventTable.EventDistance[0][0] * 1000.0, kConnectorM, 2 * MetresPerSample);
     EXPECT_EQ(EventTable.EventType[0][0], EventTypeCode::Reflect);
+    // Its foot and top hold full scale: the height is read where its rectangle ends, and shown as
+    // a bound no tighter than the truth.
+    EXPECT_NE(EventTable.EventFlags[0][0] & ReflectanceIsBound, 0);
+    EXPECT_GE(EventTable.EventReflectance[0][0], 56.58 - 1.0);
 }
 
 // A 42.2 km link with a 1:4 splitter at 15.5 km: the automatic test at 1550 nm joins a 3 us
