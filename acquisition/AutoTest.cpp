@@ -497,12 +497,13 @@ int32_t StageShortAnalysis(AcquisitionEngine& engine) {
     Look look = WithFibreLength(PastEndGhost(LookForEnd(engine, EndMargin::Fine, Scan::Backward)));
     // The analysis places the end finely, but only the end the scan saw: an event further in
     // front, with the trace out of the noise behind it up to that end (a splitter the trace
-    // recovers from), is no end.
+    // recovers from), is no end. Nor is one behind where the end's fall starts: that detection
+    // fired on the fall, late by part of it.
     const int analysed = AnalysedEndIndex(look.level);
     const TestParameterSet& p = TestParameters;
     const int slack =
         static_cast<int>(PulsePoints(p.RangeIndex, p.PulseIndex)) + kFibreBlocks * kGhostBlock;
-    if (analysed >= 0 && analysed >= look.fibreEnd - slack) {
+    if (analysed >= 0 && analysed >= look.fibreEnd - slack && analysed <= look.fibreEnd) {
         look.lengthM = EndDistance(analysed, MetresPerSample);
         look.endIndex = analysed;
     }

@@ -163,17 +163,27 @@ int FadeEndIndex(const TraceSlot& slot, int fibreEnd) {
         square += (n - mean) * (n - mean) / kNoiseWindows;
     }
     const double lit = mean + kSpreads * std::sqrt(square);
-    // One window of a faint fade may dip into the noise; two in a row are where it sank.
+    // One window of a faint fade may dip into the noise; two in a row are where it sank. Past a
+    // dip the fade goes on only where two windows in a row stand out again: a lone window over
+    // the threshold between dark ones is the noise's own (the tail holds tens of windows).
     int lastLit = -1;
     int windows = 0;
     int dark = 0;
+    int run = 0; // lit windows in a row since the last dip
+    int runFirst = -1;
     for (int i = fibreEnd; i + kWindow <= kNoiseFirst && dark < kFadeWindows; i += kWindow) {
-        if (SlotWindowMean(slot, i, kWindow) > lit) {
-            lastLit = i;
-            ++windows;
-            dark = 0;
-        } else {
+        if (SlotWindowMean(slot, i, kWindow) <= lit) {
             ++dark;
+            run = 0;
+            continue;
+        }
+        dark = 0;
+        runFirst = run == 0 ? i : runFirst;
+        ++run;
+        const bool afterDip = windows > 0 && runFirst > lastLit + kWindow;
+        if (!afterDip || run >= kFadeWindows) {
+            windows += afterDip && run == kFadeWindows ? kFadeWindows : 1;
+            lastLit = i;
         }
     }
     return windows >= kFadeWindows ? lastLit : fibreEnd;

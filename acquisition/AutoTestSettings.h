@@ -121,8 +121,8 @@ int FibreEndIndex(const TraceSlot& slot, int scanEnd, int32_t level, uint16_t ra
 // Where a fibre whose light fades into the noise behind `fibreEnd` (the end a scan against a
 // margin over the floor found) sinks into it: the start of the last of the wide windows from there
 // that stand out of the noise of the trace's last 3000 points before two in a row do not, when at
-// least two do. Light a few tenths of a dB over the floor is still fibre; the end is never a point
-// the light goes on from.
+// least two do; past a dark window, only where two in a row stand out again. Light a few tenths of
+// a dB over the floor is still fibre; the end is never a point the light goes on from.
 int FadeEndIndex(const TraceSlot& slot, int fibreEnd);
 
 // Trial rows by module: stronger lasers take more attenuation (more steps for class 4 and the

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -344,3 +345,51 @@ TEST(AutoTestRules, TheFibreEndIsFoundInFrontOfThePulsesFall) {
 }
 
 } // namespace
+
+namespace {
+
+// A trial whose fibre ends at point 6000 in noise of 200 a point about 1000 (its 256-point
+// windows spread by about 12), with the `litWindows` behind the end 300 over it (a faint fade).
+TraceSlot FadingTrial(std::initializer_list<int> litWindows) {
+    constexpr int kEnd = 6000;
+    constexpr int kWindow = 256;
+    std::mt19937 draw(7);
+    std::normal_distribution<double> noise(0.0, 200.0);
+    TraceSlot slot{};
+    for (int i = 0; i < kTracePoints; ++i) {
+        slot[i] = static_cast<uint16_t>(i < kEnd ? 8000 : std::lround(1000 + noise(draw)));
+    }
+    for (const int k : litWindows) {
+        for (int i = kEnd + k * kWindow; i < kEnd + (k + 1) * kWindow; ++i) {
+            slot[i] = static_cast<uint16_t>(slot[i] + 300);
+        }
+    }
+    return slot;
+}
+
+} // namespace
+
+// The fade behind the end a scan found goes on while wide windows stand out of the noise, across
+// one dark window at most; past such a dip, a lone window over the threshold with dark ones
+// either side is the noise's own, never light the fibre goes on with.
+TEST(AutoTestRules, AFadeGoesOnPastADipOnlyWhereTheLightStandsOutAgain) {
+    constexpr int kEnd = 6000;
+    constexpr int kWindow = 256;
+    struct Case {
+        const char* name;
+        std::initializer_list<int> lit; // windows from the end that stand out
+        int fadeEnd;                    // window the fade ends in, -1: at the end found
+    };
+    const Case cases[] = {
+        {"the end's own window, then a lone noise window past a dip", {0, 2}, -1},
+        {"a fade of three windows", {0, 1, 2}, 2},
+        {"a fade dipping once and going on", {0, 1, 3, 4}, 4},
+        {"a fade, then a lone noise window past a dip", {0, 1, 3}, 1},
+        {"nothing but the end's window", {0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int faded = FadeEndIndex(FadingTrial(c.lit), kEnd);
+        EXPECT_EQ(faded, c.fadeEnd < 0 ? kEnd : kEnd + c.fadeEnd * kWindow);
+    }
+}

@@ -371,6 +371,13 @@ TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
     };
     const double nearEdge5 = 0.997 * edgeOf(5);
     const double nearEdge4 = 0.99 * edgeOf(4);
+    const double nearEdge2 = 0.997 * edgeOf(2);
+    dev::FibreLink shortAngled;
+    shortAngled.Fibre(0.1 * nearEdge2)
+        .Splitter(2, 0.3)
+        .Fibre(0.5 * nearEdge2)
+        .Bend({0.1, 0.24, 0.3});
+    shortAngled.Fibre(0.4 * nearEdge2).AngledEnd();
     dev::FibreLink angled;
     angled.Fibre(0.3 * nearEdge5).Connector(0.4, -50).Fibre(0.3 * nearEdge5).Splice(0.28);
     angled.Fibre(0.4 * nearEdge5).AngledEnd();
@@ -386,6 +393,7 @@ TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
     split.seed = 1549607967;
     const Case cases[] = {{"angled end just short of range 5's edge", angled, 5},
                           {"-30 dB end just short of range 5's edge", reflective, 5},
+                          {"angled end just short of range 2's edge", shortAngled, 2},
                           {"-15 dB end and its ghost", fresnel, 4},
                           {"1:16 splitter, 2.9 km", split, 4}};
     for (const Case& c : cases) {
