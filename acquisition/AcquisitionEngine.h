@@ -85,6 +85,9 @@ public:
 
     // ---- State (named as the instrument names it) ----
     int32_t PrePulseLevel = 0;
+    // The fibre the automatic test's medium trial saw (metres, 0: none): the short trials' narrow
+    // pulses may sink into their noise behind a splitter that wider light went on past.
+    uint32_t AutoSeenLengthM = 0;
     uint16_t TraceMax = 0;
     uint16_t PhaseDelayValue = kPhaseDelayStart;
     uint16_t CycleComplete = 0;

@@ -331,6 +331,14 @@ int32_t WidenOrSettle(AcquisitionEngine& engine, uint32_t trialCycles) {
     return Settle(look, TestParameters.RangeIndex, trialCycles);
 }
 
+// A short trial's narrow pulse may sink into its noise at a splitter the medium trial's light
+// went on past: the range holds the fibre that trial saw as well.
+uint16_t HoldingWhatWasSeen(const AcquisitionEngine& engine, uint16_t range) {
+    return engine.AutoSeenLengthM > 0
+               ? std::max(range, CoveringRange(engine.AutoSeenLengthM, MaxAutoRange()))
+               : range;
+}
+
 // A trial that saw its end in the last stretch of a short range may have seen only the range's
 // end: a longer range is measured again by its own stage.
 int32_t RemeasureOrSettle(const Look& look, uint16_t range, uint32_t trialCycles) {
@@ -351,6 +359,7 @@ uint16_t LongestTrialGain() {
 }
 
 int32_t StageLongestRange(AcquisitionEngine& engine) {
+    engine.AutoSeenLengthM = 0;
     Look look;
     {
         LongWavelengthLook wavelength;
@@ -411,7 +420,9 @@ int32_t StageMediumFibre(AcquisitionEngine& engine) {
     if (taken != Taken::Ok) {
         return EndCodeOf(taken);
     }
-    const uint32_t l = LookForEnd(engine, EndMargin::Trial, Scan::Backward).lengthM;
+    const Look look = LookForEnd(engine, EndMargin::Trial, Scan::Backward);
+    const uint32_t l = look.lengthM;
+    engine.AutoSeenLengthM = WithFibreLength(PastEndGhost(look)).lengthM;
     if (l < kMedium6Km && reached < kFirstMediumRange) {
         SetRange(4);
         return kShortReach;
@@ -461,7 +472,7 @@ int32_t StageShortLength(AcquisitionEngine& engine) {
     }
     const uint16_t range = std::max(BandRange(look.lengthM, kShortBands, TestParameters.RangeIndex),
                                     CoveringRange(look.lengthM, MaxAutoRange()));
-    return RemeasureOrSettle(look, range, kTrialCycles4);
+    return RemeasureOrSettle(look, HoldingWhatWasSeen(engine, range), kTrialCycles4);
 }
 
 int32_t StageShortDetail(AcquisitionEngine& engine) {
@@ -511,7 +522,8 @@ int32_t StageShortAnalysis(AcquisitionEngine& engine) {
     const uint16_t band = look.lengthM < kShortAnalysisBelow
                               ? BandRange(look.lengthM, kAnalysedBands, kAnalysedBandsElse)
                               : BandRange(look.lengthM, kShortBands, TestParameters.RangeIndex);
-    return RemeasureOrSettle(look, std::max(band, cover), kTrialCycles4);
+    return RemeasureOrSettle(look, HoldingWhatWasSeen(engine, std::max(band, cover)),
+                             kTrialCycles4);
 }
 
 bool NeedsNearEndSplice() {

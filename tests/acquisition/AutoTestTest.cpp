@@ -358,7 +358,8 @@ TEST(AutoTest, RangeAndPulseForTenFortyThreeAndFiftyEightKilometres) {
 // The length search measures the fibre, not what its end leaves on the trial: a fibre just short
 // of what a range holds one and a half times keeps that range (the pulse's fall behind the end is
 // no fibre), a strong end's ghost at twice its distance is no fibre, and the end behind a 1:16
-// splitter is the end even where the trial's fibre in front of it lies in the noise.
+// splitter is the end even where the trial's fibre in front of it lies in the noise, or where the
+// short trials' narrow pulses sink into their noise at the splitter.
 TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
     struct Case {
         const char* name;
@@ -391,11 +392,14 @@ TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
     split.Bend({0.09, 0.28, 0.3}).Fibre(567, a).Splice(0.18).Fibre(397, a);
     split.Bend({0.2, 0.59, 0.7}).Fibre(548, a).End(-18);
     split.seed = 1549607967;
+    dev::FibreLink earlySplit;
+    earlySplit.Fibre(930).Splitter(16, 0.5).Fibre(2800).Splice(0.3).Fibre(1140).AngledEnd();
     const Case cases[] = {{"angled end just short of range 5's edge", angled, 5},
                           {"-30 dB end just short of range 5's edge", reflective, 5},
                           {"angled end just short of range 2's edge", shortAngled, 2},
                           {"-15 dB end and its ghost", fresnel, 4},
-                          {"1:16 splitter, 2.9 km", split, 4}};
+                          {"1:16 splitter, 2.9 km", split, 4},
+                          {"1:16 splitter at 0.9 km of 4.9 km", earlySplit, 4}};
     for (const Case& c : cases) {
         // A long-reach module as well: its trials take one attenuation step more, and the fibre
         // behind the splitter sinks into the trials' noise.
