@@ -1,5 +1,6 @@
 #include "analysis/ReflectionPeaks.h"
 
+#include "analysis/LossStepPlacement.h"
 #include "analysis/SectionLines.h"
 #include "analysis/TraceWindow.h"
 
@@ -30,6 +31,7 @@ struct Neighbourhood {
     int next = 0; // last point before the next event
     int reach = 0;
     int pulse = 1;
+    double filter = 0; // the receiver's time constant, in points
 };
 
 Neighbourhood Around(const TraceAnalyzer& engine, int k, const PeakContext& c) {
@@ -38,6 +40,7 @@ Neighbourhood Around(const TraceAnalyzer& engine, int k, const PeakContext& c) {
     n.p = ListedPosition(engine.EventList[k]);
     n.pulse = std::max(1, static_cast<int>(c.pulseNsAt(n.p) * kMetresPerPulseNs / c.spacing));
     n.reach = std::clamp(n.pulse + 10, 10, 2000);
+    n.filter = ReceiverTimeConstantNs(c.pulseNsAt(n.p)) * kPulseMetresPerNs / c.spacing;
     const int previous = k > 1 ? ListedPosition(engine.EventList[k - 1]) : 0;
     n.lo = std::max(previous + 1, n.p - n.reach);
     n.previous = previous;
@@ -112,6 +115,55 @@ struct Rise {
     double spread = 0;
 };
 
+// The receiver's filter rounds the rise off: the steps between single points near its top, and
+// on a noisy trace near its foot too, are no larger than the noise, and the walk down the steps
+// stops on the rise. The rise starts where the trace leaves the backscatter: from the foot found
+// so, the foot moves down while the point below still stands clearly over the line of the
+// backscatter before the rise (fitted clear of the few filter time constants the rise may span).
+int FootOnTheLine(const TraceSlot& raw, const Neighbourhood& n, int foot, int sampleStep) {
+    constexpr double kOverLine = 2.0; // spreads of one sample
+    constexpr double kShareOfRise = 0.1;
+    constexpr double kRiseFilters = 4.0;
+    const int last =
+        foot - std::max(kRiseSpan, static_cast<int>(std::ceil(kRiseFilters * n.filter))) - 1;
+    const int first = std::max({last - kNoiseSpan * sampleStep + 1, n.lo, n.clearOf});
+    if (last - first + 1 < kNoiseSpan / 2) {
+        return foot;
+    }
+    double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+    const double count = last - first + 1;
+    for (int x = first; x <= last; ++x) {
+        const double y = SampleAt(raw, x);
+        sx += x;
+        sy += y;
+        sxx += double{1.0} * x * x;
+        sxy += x * y;
+        syy += y * y;
+    }
+    const double d = count * sxx - sx * sx;
+    if (d <= 0) {
+        return foot;
+    }
+    const double slope = (count * sxy - sx * sy) / d;
+    const double intercept = (sy - slope * sx) / count;
+    const double residual =
+        std::max(0.0, syy - intercept * sy - slope * sxy) / std::max(1.0, count - 2.0);
+    // A strong reflection's rise has a skirt of its own well over the noise: the foot is where
+    // the rise has climbed a tenth of its height at least.
+    int top = SampleAt(raw, foot);
+    for (int x = foot; x <= std::min(foot + n.reach, n.next); ++x) {
+        top = std::max(top, SampleAt(raw, x));
+    }
+    const double margin = std::max(kOverLine * std::sqrt(residual),
+                                   kShareOfRise * (top - (intercept + slope * foot)));
+    int at = foot;
+    while (at - 1 > last && SampleAt(raw, at - 1) > intercept + slope * (at - 1) + margin) {
+        --at;
+    }
+    // The last point before the rise: the first one on it stands over the line.
+    return at < foot ? at - 1 : foot;
+}
+
 Rise RiseOf(const TraceSlot& raw, const Neighbourhood& n, int sampleStep) {
     const auto [rise, steepest] = SteepestRise(raw, n, sampleStep);
     Rise r;
@@ -129,7 +181,7 @@ Rise RiseOf(const TraceSlot& raw, const Neighbourhood& n, int sampleStep) {
     while (foot > n.lo && SampleAt(raw, foot - 1) + step < SampleAt(raw, foot)) {
         --foot;
     }
-    r.foot = foot;
+    r.foot = FootOnTheLine(raw, n, foot, sampleStep);
     return r;
 }
 

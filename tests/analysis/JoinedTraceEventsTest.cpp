@@ -167,4 +167,32 @@ TEST(JoinedTraceEvents, ALossInFrontOfAJoinReadsTheFibresSlopeFromBothMeasuremen
     EXPECT_NEAR(EventTable.EventLoss[0][0], splitterDb, 0.05);
 }
 
+// A 2 km link: a -58.5 dB connector behind a 1:8 splitter, which the automatic test at 1310 nm
+// measures with 160 ns on a 0.26 m spacing. The receiver's filter rounds the reflection's rise
+// over some 25 points, whose steps near its foot are no larger than the noise: the foot is
+// where the rise leaves the backscatter's line, and the height read over it gives the
+// reflectance.
+TEST(JoinedTraceEvents, AWeakReflectionUnderANarrowPulseStandsWhereItsRiseLeavesTheLine) {
+    const dev::BandValues fibre = {0.322826987, 0.1977329272, 0.2053787466};
+    dev::FibreLink link;
+    link.Fibre(141.4198303, fibre).Splitter(8, 0.3755550801).Fibre(1389.010081, fibre);
+    link.Splice(0.1404941824).Fibre(313.856571, fibre).Connector(0.3647650748, -58.47536132);
+    link.Fibre(186.3859482, fibre).AngledEnd();
+    link.seed = 1032126550;
+    constexpr double kConnectorM = 141.4198303 + 1389.010081 + 313.856571;
+    AcquisitionHarness h(link);
+    RunAutomaticAndAnalyse(h, 0);
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 160);
+    int connector = -1;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - kConnectorM) < 16.0) {
+            connector = i;
+        }
+    }
+    ASSERT_GE(connector, 0);
+    EXPECT_EQ(EventTable.EventType[0][connector], EventTypeCode::Reflect);
+    EXPECT_NEAR(EventTable.EventDistance[0][connector] * 1000.0, kConnectorM, 2 * MetresPerSample);
+    EXPECT_NEAR(EventTable.EventReflectance[0][connector], 58.475, 1.0);
+}
+
 } // namespace
