@@ -553,6 +553,12 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
                           after.At(tHi) < in.noiseFloor + kClearOfFloor)) {
         return {plain, false, cut};
     }
+    // A search stopped short of the detection itself, for the fall the next event may lead by,
+    // cannot reach the whole fall: a reflection fitted there would stand in for the part of the
+    // fall it missed (a 12.7 dB splitter read as a -53 dB reflection).
+    if (cut && tHi < p) {
+        return {plain, false, cut};
+    }
     const auto [lit, litFit] = BestStart(fall, tLo, tHi, true);
     if ((clippedTo < 0 || clippedTo < lit + d / 2) && IsReflection(fall, litFit, plainFit, lit)) {
         return {lit, true, cut};

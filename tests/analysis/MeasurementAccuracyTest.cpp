@@ -403,6 +403,32 @@ TEST(MeasurementAccuracy, ABendIntoTheNoiseUnderAWidePulseIsFound) {
     EXPECT_GE(found, kDraws - kLostElsewhere);
 }
 
+// A 1 dB bend 115 km out under 20 us, on a noisy join: the next detection on the noise behind
+// it may stop the search for the bend's start short of its own detection, to leave room for a
+// fall of its own. Such a search cannot reach the whole fall, and no reflection is fitted there
+// to stand in for the part it missed: the bend is no reflection, and lies within a pulse.
+TEST(MeasurementAccuracy, AStepWhoseSearchStoppedShortIsNoReflection) {
+    constexpr int kRange = 9;
+    constexpr int kPulseIndex = 15; // 20 us
+    dev::FibreLink link;
+    link.Fibre(38400).Connector(0.5, -45).Fibre(38400).Splice(0.2).Fibre(38400);
+    link.Bend({0.5, 1.0, 1.3}).Fibre(38400).End(-14);
+    const double pulseM = 20000 * kPulseMetresPerNs;
+    for (uint32_t seed = 414; seed <= 425; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
+        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 1, seed, 1.0);
+        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 1, kRange);
+        Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
+        const int bend = a.Near(115200, 2 * pulseM);
+        if (bend < 0) {
+            continue;
+        }
+        EXPECT_NE(EventTable.EventType[2][bend], EventTypeCode::Reflect);
+        EXPECT_NEAR(a.Metres(bend), 115200, pulseM);
+    }
+}
+
 // On a noisy trace behind a splitter the passes may find the end's reflection twice, once a
 // little early on the noise in front of its rise: the two cannot be told apart within the pulse
 // and are one event, the reflection at its foot with its own height.
