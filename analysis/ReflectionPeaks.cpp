@@ -43,6 +43,18 @@ Neighbourhood Around(const TraceAnalyzer& engine, int k, const PeakContext& c) {
     n.filter = ReceiverTimeConstantNs(c.pulseNsAt(n.p)) * kPulseMetresPerNs / c.spacing;
     const int previous = k > 1 ? ListedPosition(engine.EventList[k - 1]) : 0;
     n.lo = std::max(previous + 1, n.p - n.reach);
+    // A clipped top lasts past the pulse while the receiver recovers, and the passes may find the
+    // reflection at the end of it: the rise lies in front of the whole clipped stretch.
+    if (c.fullScaleAt) {
+        int clipped = n.lo;
+        while (clipped > previous + 1 &&
+               IsClippedLevel(SampleAt(*c.raw, clipped), c.fullScaleAt(clipped))) {
+            --clipped;
+        }
+        if (clipped < n.lo) {
+            n.lo = std::max(previous + 1, clipped - n.reach);
+        }
+    }
     n.previous = previous;
     n.clearOf = k > 1 ? previous + n.reach : 1;
     n.next = k < count ? ListedPosition(engine.EventList[k + 1]) - 1 : kLastSample;
@@ -250,8 +262,14 @@ bool RiseOntoClippedJoin(const TraceSlot& raw, const Rise& r, const PeakContext&
 uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& c) {
     const Neighbourhood n = Around(engine, k, c);
     Rise r = RiseOf(*c.raw, n, c.sampleStep);
-    // The event must lie on that reflection: at its foot, or within its pulse after it.
-    const bool onIt = n.p <= r.foot + n.reach && r.height > 0;
+    // The event must lie on that reflection: at its foot, or within its pulse after it or after
+    // its clipped top.
+    int topEnd = r.foot;
+    while (c.fullScaleAt && topEnd + 1 <= n.p &&
+           IsClippedLevel(SampleAt(*c.raw, topEnd + 1), c.fullScaleAt(topEnd + 1))) {
+        ++topEnd;
+    }
+    const bool onIt = n.p <= topEnd + n.reach && r.height > 0;
     const auto isPeak = [&](const Neighbourhood& at, const Rise& rise) {
         return !RiseOntoClippedJoin(*c.raw, rise, c) &&
                (PointPeak(*c.raw, at, rise) || MeanPeak(*c.raw, at, rise, c.sampleStep));

@@ -429,6 +429,28 @@ TEST(MeasurementAccuracy, AStepWhoseSearchStoppedShortIsNoReflection) {
     }
 }
 
+// A -44 dB connector under 1000 ns clips the receiver, which stays at full scale past the pulse
+// while it recovers; the passes find the reflection at the end of that clipped top. Its rise lies
+// in front of the whole clipped stretch, and the connector stands at its foot, within two samples.
+TEST(MeasurementAccuracy, AClippedReflectionFoundAtTheEndOfItsTopStandsAtItsFoot) {
+    constexpr int kRange = 6;
+    constexpr int kPulseIndex = 10; // 1000 ns
+    const dev::BandValues fibre = {0.3236252051, 0.1955972238, 0.2266532475};
+    dev::FibreLink link;
+    link.Fibre(1761.130379, fibre).Connector(0.4625480635, -44.20886329);
+    link.Fibre(2091.416753, fibre).Splice(0.122561557).Fibre(2320.376121, fibre);
+    link.Splitter(2, 0.2931418944).Fibre(1451.292476, fibre);
+    link.Bend({0.1612443396, 0.4837330187, 0.6449773582}).Fibre(3753.836635, fibre).AngledEnd();
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, 1000, 1, seed, 0.3);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(1000, 1, kFullScale));
+        const int connector = a.Near(1761.13, 1000 * kPulseMetresPerNs);
+        ASSERT_GE(connector, 0);
+        EXPECT_NEAR(a.Metres(connector), 1761.13, 2 * SpacingFor(kRange));
+    }
+}
+
 // On a noisy trace behind a splitter the passes may find the end's reflection twice, once a
 // little early on the noise in front of its rise: the two cannot be told apart within the pulse
 // and are one event, the reflection at its foot with its own height.
