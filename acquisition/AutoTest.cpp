@@ -310,19 +310,25 @@ int32_t StageOfRange() {
     return TestParameters.RangeIndex >= 7 ? kLongRanges : kMiddleRanges;
 }
 
-// A trial of the middle and long ranges: when a longer range would cover the fibre seen, that
-// range's stage measures again; otherwise the final setting is settled on this one.
-int32_t WidenOrSettle(AcquisitionEngine& engine, uint32_t trialCycles) {
+// The fibre the trace in the slot shows: the end the scan found, taken back over its fall, or
+// further where the light fades into the noise behind it. `endIndex` stays where the scan found
+// the end: a level in the noise tells nothing of what a wider pulse would show there.
+Look SeenFibre(AcquisitionEngine& engine) {
     Look look = WithFibreLength(PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward)));
-    // A long fibre's light fades into the trial's noise: the final pulse, wider or averaged
-    // longer, shows it as far as the trial's light reaches over the floor. The pulse is still
-    // chosen by the light where the scan found the end: a level in the noise tells nothing of
-    // what a wider pulse would show there.
     const int faded = FadeEndIndex(CurrentSlot(), look.fibreEnd);
     if (faded > look.fibreEnd) {
         look.fibreEnd = faded;
         look.lengthM = EndDistance(faded, MetresPerSample);
     }
+    return look;
+}
+
+// A trial of the middle and long ranges: when a longer range would cover the fibre seen, that
+// range's stage measures again; otherwise the final setting is settled on this one. A long
+// fibre's light fades into the trial's noise: the final pulse, wider or averaged longer, shows it
+// as far as the trial's light reaches over the floor.
+int32_t WidenOrSettle(AcquisitionEngine& engine, uint32_t trialCycles) {
+    const Look look = SeenFibre(engine);
     const uint16_t cover = CoveringRange(look.lengthM, MaxAutoRange());
     if (cover > TestParameters.RangeIndex) {
         SetRange(cover);
@@ -347,6 +353,21 @@ int32_t RemeasureOrSettle(const Look& look, uint16_t range, uint32_t trialCycles
         return StageOfRange();
     }
     return Settle(look, range, trialCycles);
+}
+
+// The final trace's wider or longer averaged light may show fibre past what the trials saw (a
+// narrow trial pulse sinking behind a splitter, a long fibre fading into a trial's noise): when
+// the range does not hold that fibre 1.5 times, the covering range is measured again by its own
+// stage, which keeps at least that range. Ranges only grow, so the test ends.
+int32_t EndOrWiden(AcquisitionEngine& engine) {
+    const uint32_t seen = SeenFibre(engine).lengthM;
+    const uint16_t cover = CoveringRange(seen, MaxAutoRange());
+    if (cover <= TestParameters.RangeIndex) {
+        return kAutoStageEnd;
+    }
+    engine.AutoSeenLengthM = std::max(engine.AutoSeenLengthM, seen);
+    SetRange(cover);
+    return cover >= kFirstMediumRange ? StageOfRange() : kShortReach;
 }
 
 // ---- The stages ----
@@ -550,7 +571,7 @@ int32_t StageFinalTrace(AcquisitionEngine& engine) {
         if (taken != Taken::Ok) {
             return EndCodeOf(taken);
         }
-        return StepGainDownIfClipped(p.PulseIndex) ? kFinalTrace : kAutoStageEnd;
+        return StepGainDownIfClipped(p.PulseIndex) ? kFinalTrace : EndOrWiden(engine);
     }
     const uint16_t widePulse = p.PulseIndex;
     const Taken taken =
@@ -604,7 +625,7 @@ Taken WideBehindNearEnd(AcquisitionEngine& engine) {
 
 int32_t StageWideBehindNearEnd(AcquisitionEngine& engine) {
     const Taken taken = WideBehindNearEnd(engine);
-    return taken == Taken::Ok ? kAutoStageEnd : EndCodeOf(taken);
+    return taken == Taken::Ok ? EndOrWiden(engine) : EndCodeOf(taken);
 }
 
 } // namespace

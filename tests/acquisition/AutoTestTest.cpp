@@ -68,6 +68,15 @@ void ExpectEndFound(const std::vector<double>& events, double lengthM) {
     EXPECT_LE(events.back(), lengthM + PulseMetres() + kRecoveryM) << "nothing past the end";
 }
 
+// The board's module: its type's wavelengths and dynamic range class.
+void UseModule(uint16_t model) {
+    const ModuleDescription module = DescribeModule(model);
+    ModelCode = model;
+    ModuleWavelengths = module.wavelengths;
+    ModuleWavelengthCount = module.wavelengthCount;
+    DynamicRangeClass = module.rangeClass;
+}
+
 void StartAutomatic(uint16_t slot) {
     TestParameters.MeasureMode = kModeAutomatic;
     TestParameters.WavelengthMask = static_cast<uint16_t>(1U << slot);
@@ -394,12 +403,19 @@ TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
     split.seed = 1549607967;
     dev::FibreLink earlySplit;
     earlySplit.Fibre(930).Splitter(16, 0.5).Fibre(2800).Splice(0.3).Fibre(1140).AngledEnd();
+    // Every trial but the longest-range one sinks into its noise at the splitter; the final
+    // trace's light goes on to the end.
+    const double pastEdge4 = 1.06 * edgeOf(4);
+    dev::FibreLink lateSplit;
+    lateSplit.Fibre(0.54 * pastEdge4).Splice(0.19).Fibre(0.26 * pastEdge4).Splitter(16, 0.3);
+    lateSplit.Fibre(0.2 * pastEdge4).AngledEnd();
     const Case cases[] = {{"angled end just short of range 5's edge", angled, 5},
                           {"-30 dB end just short of range 5's edge", reflective, 5},
                           {"angled end just short of range 2's edge", shortAngled, 2},
                           {"-15 dB end and its ghost", fresnel, 4},
                           {"1:16 splitter, 2.9 km", split, 4},
-                          {"1:16 splitter at 0.9 km of 4.9 km", earlySplit, 4}};
+                          {"1:16 splitter at 0.9 km of 4.9 km", earlySplit, 4},
+                          {"1:16 splitter at 0.8 of 1.06 x range 4's edge", lateSplit, 5}};
     for (const Case& c : cases) {
         // A long-reach module as well: its trials take one attenuation step more, and the fibre
         // behind the splitter sinks into the trials' noise.
@@ -408,11 +424,7 @@ TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
                 SCOPED_TRACE(std::string(c.name) + ", slot " + std::to_string(slot) + ", module " +
                              std::to_string(model));
                 AcquisitionHarness h(c.link);
-                const ModuleDescription module = DescribeModule(model);
-                ModelCode = model;
-                ModuleWavelengths = module.wavelengths;
-                ModuleWavelengthCount = module.wavelengthCount;
-                DynamicRangeClass = module.rangeClass;
+                UseModule(model);
                 StartAutomatic(slot);
                 const AutoRun run = RunStages(*h.engine);
                 EXPECT_EQ(TestParameters.RangeIndex, c.range) << run.path;
@@ -481,6 +493,25 @@ double LitLengthM(const TraceSlot& slot) {
     return lit * MetresPerSample;
 }
 
+// The automatic test on a long link whose light fades behind its splitter, on `model`.
+void ExpectRangeOfFadingLink(const dev::FibreLink& link, double splitterM, uint16_t model) {
+    AcquisitionHarness h(link);
+    UseModule(model);
+    StartAutomatic(0);
+    const AutoRun run = RunStages(*h.engine);
+    ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
+    const uint16_t range = TestParameters.RangeIndex;
+    const double lit = LitLengthM(TraceSamples[0]);
+    EXPECT_GT(lit, 0.85 * link.LengthM()) << run.path;
+    EXPECT_GE(TraceLengthM(range), 1.5 * lit) << "range " << range << " after " << run.path;
+    EXPECT_EQ(range, CoveringRange(static_cast<uint32_t>(link.LengthM()), MaxAutoRange()))
+        << run.path;
+    EXPECT_EQ(TestParameters.PulseIndex, AutoPulseLimits(range).max) << run.path;
+    const std::vector<double> events = AnalysedEventMetres(0);
+    ASSERT_FALSE(events.empty());
+    EXPECT_GT(events.back(), splitterM + 2 * PulseMetres()) << "the splitter is no end";
+}
+
 // Long links at 1310 nm whose light fades into the noise behind a 1:8 splitter well before the
 // end: the length search follows the light until it sinks into the noise, never stopping where it
 // still stands over the floor, so the range holds one and a half times what the final trace shows,
@@ -491,24 +522,22 @@ TEST(AutoTest, ALongLinkFadingBehindASplitterGetsTheRangeItsLightNeeds) {
     dev::FibreLink second;
     second.Fibre(14300).Splitter(8, 0.63).Fibre(21100).Splice(0.18).Fibre(10600);
     second.Bend({0.18, 0.4, 0.5}).Fibre(8200).AngledEnd();
+    // A lossier fibre: the trials' light sinks well before the end the final trace shows.
+    const dev::BandValues a = {0.35, 0.2, 0.22};
+    dev::FibreLink third;
+    third.Fibre(22300, a).Connector(0.36, -52).Fibre(7800, a).Splitter(8, 0.7).Fibre(7100, a);
+    third.Splice(0.17).Fibre(6100, a).Splice(0.24).Fibre(3300, a).AngledEnd();
     const struct {
         const dev::FibreLink* link;
         double splitterM;
-    } cases[] = {{&first, 30900}, {&second, 14300}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.link->LengthM());
-        AcquisitionHarness h(*c.link);
-        StartAutomatic(0);
-        const AutoRun run = RunStages(*h.engine);
-        ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
-        const uint16_t range = TestParameters.RangeIndex;
-        const double lit = LitLengthM(TraceSamples[0]);
-        EXPECT_GT(lit, 0.85 * c.link->LengthM()) << run.path;
-        EXPECT_GE(TraceLengthM(range), 1.5 * lit) << "range " << range << " after " << run.path;
-        EXPECT_EQ(TestParameters.PulseIndex, AutoPulseLimits(range).max) << run.path;
-        const std::vector<double> events = AnalysedEventMetres(0);
-        ASSERT_FALSE(events.empty());
-        EXPECT_GT(events.back(), c.splitterM + 2 * PulseMetres()) << "the splitter is no end";
+    } cases[] = {{&first, 30900}, {&second, 14300}, {&third, 30100}};
+    // A long-reach module's trials take more attenuation: their light sinks nearer the
+    // splitter, and only the final trace shows how far the fibre goes.
+    for (const uint16_t model : {2001, 2208}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.link->LengthM()) + " m, module " + std::to_string(model));
+            ExpectRangeOfFadingLink(*c.link, c.splitterM, model);
+        }
     }
 }
 
