@@ -396,10 +396,17 @@ bool IsReflection(const Fall& fall, const Fall::Fit& lit, const Fall::Fit& plain
 // differences of neighbouring unclipped points of that measurement within the fall (the fall
 // itself moves little from one point to the next). One measurement over the whole fall weighs
 // all alike.
+// Whether one measurement acquired the whole fall: the pieces of a joined trace follow one
+// another along it, so the same one at both ends holds every point between.
+bool OneMeasurement(const StepPlacementInput& in, const Fall& fall) {
+    const int n = static_cast<int>(fall.observed.size());
+    return !in.pieceAt || n == 0 || in.pieceAt(fall.first) == in.pieceAt(fall.first + n - 1);
+}
+
 void WeighByPiece(const StepPlacementInput& in, Fall& fall) {
     const size_t n = fall.observed.size();
     fall.weight.assign(n, 1.0);
-    if (!in.pieceAt) {
+    if (OneMeasurement(in, fall)) {
         return;
     }
     std::vector<int> piece(n);
@@ -440,7 +447,7 @@ void WeighByPiece(const StepPlacementInput& in, Fall& fall) {
 // The first point of a measurement joined inside the fall that starts clipped, or SIZE_MAX.
 size_t ClippedJoinIn(const StepPlacementInput& in, const Fall& fall) {
     constexpr size_t kClippedPoints = 3;
-    if (!in.pieceAt) {
+    if (OneMeasurement(in, fall)) {
         return SIZE_MAX;
     }
     const int front = in.pieceAt(fall.first);
