@@ -166,8 +166,9 @@ struct Look {
     int endIndex = 0;
     uint32_t lengthM = 0;
     int32_t floor = 0;
-    int32_t level = 0; // floor plus margin: what counts as fibre
-    int fibreEnd = 0;  // where the fibre in front of endIndex ends
+    int32_t level = 0;  // floor plus margin: what counts as fibre
+    int fibreEnd = 0;   // where the fibre in front of endIndex ends
+    bool fades = false; // the light goes on past endIndex, below the fibre level
 };
 
 enum class Scan { Backward, Forward };
@@ -291,8 +292,15 @@ uint16_t BandRange(uint32_t lengthM, std::span<const LengthBand> bands, uint16_t
 // Settles pulse and gain for `range` from the trial in the slot and goes on to the final trace.
 int32_t Settle(const Look& look, uint16_t range, uint32_t trialCycles) {
     const TestParameterSet& p = TestParameters;
-    const TrialReading trial = ReadTrial(CurrentSlot(), look.endIndex, look.floor, p.RangeIndex,
-                                         p.PulseIndex, p.AttenuationIndex, trialCycles);
+    TrialReading trial = ReadTrial(CurrentSlot(), look.endIndex, look.floor, p.RangeIndex,
+                                   p.PulseIndex, p.AttenuationIndex, trialCycles);
+    if (look.fades) {
+        // The light went on past where the scan found the end, below the fibre level: the
+        // backscatter just before the real end is no brighter than that level, whatever the
+        // fibre in front of a splitter it sank at shows.
+        trial.endLevel =
+            std::min(trial.endLevel, look.level - ConversionBoost(p.RangeIndex, p.PulseIndex));
+    }
     const uint16_t r = std::min(range, MaxAutoRange());
     const AutoSetting s = ChooseFinalSetting(trial, r, AutoPulseLimits(r), p.AutoAverageCount);
     Apply(s);
@@ -319,6 +327,7 @@ Look SeenFibre(AcquisitionEngine& engine) {
     if (faded > look.fibreEnd) {
         look.fibreEnd = faded;
         look.lengthM = EndDistance(faded, MetresPerSample);
+        look.fades = true;
     }
     return look;
 }

@@ -542,3 +542,34 @@ TEST(AutoTest, ALongLinkFadingBehindASplitterGetsTheRangeItsLightNeeds) {
 }
 
 } // namespace
+
+namespace {
+
+// A 1:16 splitter near the front with bends behind it: a long-reach module's dimmer trial sinks
+// into its noise at the splitter, and the level in front of it says nothing of the end's margin.
+// The pulse must still carry the fibre behind the splitter clear of the noise, so the bends
+// there are found.
+TEST(AutoTest, APulseChosenBehindASplitterTheTrialSankAtKeepsTheBendsBehindIt) {
+    const dev::BandValues a = {0.34, 0.21, 0.23};
+    dev::FibreLink link;
+    link.Fibre(744, a).Splitter(16, 0.8).Fibre(1256, a).Bend({0.12, 0.36, 0.48}).Fibre(682, a);
+    link.Bend({0.15, 0.45, 0.6}).Fibre(1550, a).Splice(0.1).Fibre(620, a);
+    link.Bend({0.14, 0.42, 0.56}).Fibre(1920, a).AngledEnd();
+    constexpr double kBendsM[] = {2000, 2682};
+    for (const uint16_t model : {2001, 2208}) {
+        SCOPED_TRACE("module " + std::to_string(model));
+        AcquisitionHarness h(link);
+        UseModule(model);
+        StartAutomatic(1);
+        const AutoRun run = RunStages(*h.engine);
+        ExpectFinishedOn(link, run);
+        const std::vector<double> events = AnalysedEventMetres(0);
+        for (const double bend : kBendsM) {
+            EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                                    [&](double m) { return std::abs(m - bend) < PulseMetres(); }))
+                << "the bend at " << bend << " m, pulse " << TestParameters.PulseIndex;
+        }
+    }
+}
+
+} // namespace
