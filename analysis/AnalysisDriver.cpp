@@ -671,10 +671,11 @@ void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw, doub
     }
 }
 
-void PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
-                bool flagsFromList) {
+// Returns the positions of the steps whose search stopped short of their own detection.
+std::vector<int> PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw,
+                            const AnalysisRequest& request, bool flagsFromList) {
     DropStepsOntoClippedJoins(engine, raw, request.Spacing);
-    PlaceLossSteps(engine, PlacementInput(engine, raw, request, flagsFromList));
+    return PlaceLossSteps(engine, PlacementInput(engine, raw, request, flagsFromList));
 }
 
 // A strong reflection leaves a tail: the receiver's exponential, from far above the backscatter,
@@ -729,16 +730,56 @@ bool AddMissedSteps(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisR
     return true;
 }
 
+// A step whose search stopped short of its own detection, for the fall of a next event that the
+// measurement then drops, was placed where the fibre it was kept from ends: it is placed again,
+// clear up to the event that now follows it (a 12.7 dB splitter read 9 m early for a detection
+// on the noise behind it).
+bool PlaceAgainWhereNextWentAway(TraceAnalyzer& engine, const TraceSlot& raw,
+                                 const AnalysisRequest& request, const EventPositionList& before,
+                                 const std::vector<int>& cutShort) {
+    std::vector<int> again;
+    const int count = engine.EventList[0];
+    for (int k = 0; k + 1 < count; ++k) {
+        const int p = ListedPosition(engine.EventList[k + 1]);
+        if (IsReflectiveEntry(engine.EventList[k + 1]) ||
+            std::find(cutShort.begin(), cutShort.end(), p) == cutShort.end()) {
+            continue;
+        }
+        const int next = ListedPosition(engine.EventList[k + 2]);
+        for (int j = 1; j < before[0]; ++j) {
+            if (ListedPosition(before[j]) == p) {
+                if (ListedPosition(before[j + 1]) != next) {
+                    again.push_back(k);
+                }
+                break;
+            }
+        }
+    }
+    if (again.empty()) {
+        return false;
+    }
+    const StepPlacementInput in = PlacementInput(engine, raw, request, true);
+    for (int k : again) {
+        PlaceLossStep(engine, in, k);
+    }
+    return true;
+}
+
 // The measurement drops an event whose loss its lines do not show: a detection fired on the
 // noise a pulse or two ahead of a small step leaves that step inside the line after it. The
 // section it leaves whole is searched again, and what is found there is measured with the rest.
 void MeasureLongTrace(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
-                      float factor) {
+                      float factor, const std::vector<int>& cutShort) {
     const int count = engine.EventList[0];
+    const EventPositionList placed = engine.EventList;
     engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
                                  request.WavelengthCode, request.RangeIndex, request.PulseNs,
                                  request.Slot);
-    if (engine.EventList[0] < count && AddMissedSteps(engine, raw, request, true)) {
+    if (engine.EventList[0] >= count) {
+        return;
+    }
+    const bool moved = PlaceAgainWhereNextWentAway(engine, raw, request, placed, cutShort);
+    if (AddMissedSteps(engine, raw, request, true) || moved) {
         engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
                                      request.WavelengthCode, request.RangeIndex, request.PulseNs,
                                      request.Slot);
@@ -778,9 +819,9 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         FlagReflectionPeaks(engine, PeakContextOf(engine, raw, request));
         DropFallsOfReflections(engine);
         DropStepsInReflectionTails(engine, request);
-        PlaceSteps(engine, raw, request, true);
+        const std::vector<int> cutShort = PlaceSteps(engine, raw, request, true);
         AddMissedSteps(engine, raw, request, true);
-        MeasureLongTrace(engine, raw, request, factor);
+        MeasureLongTrace(engine, raw, request, factor, cutShort);
     } else {
         engine.ManualMarks.fill(0);
         engine.AnalyzeTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs,

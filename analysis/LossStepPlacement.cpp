@@ -369,8 +369,9 @@ std::pair<double, Fall::Fit> BestStart(const Fall& fall, int tLo, int tHi, bool 
 
 struct Placement {
     double at = 0;
-    bool reflection = false;    // a reflection stands out of the noise at the step
-    bool cutByNextLead = false; // the search stopped short for the fall the next one may lead
+    bool reflection = false;       // a reflection stands out of the noise at the step
+    bool cutByNextLead = false;    // the search stopped short for the fall the next one may lead
+    bool shortOfDetection = false; // ... and of the detection itself
 };
 
 // Whether the reflection fitted at a step is one: the fit with it explains the trace better than
@@ -564,7 +565,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     // cannot reach the whole fall: a reflection fitted there would stand in for the part of the
     // fall it missed (a 12.7 dB splitter read as a -53 dB reflection).
     if (cut && tHi < p) {
-        return {plain, false, cut};
+        return {plain, false, cut, true};
     }
     const auto [lit, litFit] = BestStart(fall, tLo, tHi, true);
     if ((clippedTo < 0 || clippedTo < lit + d / 2) && IsReflection(fall, litFit, plainFit, lit)) {
@@ -581,12 +582,11 @@ double ReceiverTimeConstantNs(int pulseNs) {
 
 namespace {
 
-// Places event k whose detection lies at p. Returns whether its search stopped short for the
-// fall the next event may lead by.
-bool PlaceStepAt(TraceAnalyzer& engine, const StepPlacementInput& in, int k, int p) {
+// Places event k whose detection lies at p. Returns how its search was cut short.
+Placement PlaceStepAt(TraceAnalyzer& engine, const StepPlacementInput& in, int k, int p) {
     const int count = engine.EventList[0];
     if (k < 0 || k >= count || in.reflective(k)) {
-        return false;
+        return {};
     }
     const uint16_t entry = engine.EventList[k + 1];
     Neighbours nb;
@@ -616,7 +616,7 @@ bool PlaceStepAt(TraceAnalyzer& engine, const StepPlacementInput& in, int k, int
     if (placement.reflection && in.markReflective) {
         in.markReflective(k);
     }
-    return placement.cutByNextLead;
+    return placement;
 }
 
 } // namespace
@@ -627,20 +627,27 @@ void PlaceLossStep(TraceAnalyzer& engine, const StepPlacementInput& in, int k) {
     }
 }
 
-void PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in) {
+std::vector<int> PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in) {
     // A step whose search stopped short for the fall of the next event, which its own placement
     // then found to be a reflection, is placed again: the reflection's foot is where it starts.
     const int count = engine.EventList[0];
     std::vector<int> detections;
-    std::vector<bool> cut;
+    std::vector<Placement> placements;
     for (int k = 0; k < count; ++k) {
         detections.push_back(ListedPosition(engine.EventList[k + 1]));
-        cut.push_back(PlaceStepAt(engine, in, k, detections.back()));
+        placements.push_back(PlaceStepAt(engine, in, k, detections.back()));
     }
     for (int k = 0; k + 1 < count; ++k) {
         const auto at = static_cast<size_t>(k);
-        if (cut[at] && in.reflective(k + 1)) {
-            PlaceStepAt(engine, in, k, detections[at]);
+        if (placements[at].cutByNextLead && in.reflective(k + 1)) {
+            placements[at] = PlaceStepAt(engine, in, k, detections[at]);
         }
     }
+    std::vector<int> shortOfDetection;
+    for (int k = 0; k < count; ++k) {
+        if (placements[static_cast<size_t>(k)].shortOfDetection) {
+            shortOfDetection.push_back(ListedPosition(engine.EventList[k + 1]));
+        }
+    }
+    return shortOfDetection;
 }

@@ -4,6 +4,7 @@
 #include "analysis/TraceAnalyzer.h"
 
 #include <functional>
+#include <vector>
 
 // Where a non-reflective event lies: at the start of its loss step, where the backscatter
 // leaves the line of the fibre before it. The detection passes fire somewhere on the fall, which
@@ -45,7 +46,9 @@ struct StepPlacementInput {
 
 // Moves every non-reflective event of the engine's EventList (the marks and kinds go with
 // them) to the start of its loss step, keeping the list ascending. An event whose fall has no
-// fibre to fit on either side, or whose step is lost in the noise, stays where it is.
-void PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in);
+// fibre to fit on either side, or whose step is lost in the noise, stays where it is. Returns
+// the positions of the steps whose search stopped short of their own detection for the fall the
+// next event may lead by.
+std::vector<int> PlaceLossSteps(TraceAnalyzer& engine, const StepPlacementInput& in);
 // The same for event k (0-based) alone.
 void PlaceLossStep(TraceAnalyzer& engine, const StepPlacementInput& in, int k);

@@ -1,6 +1,8 @@
 #include "acquisition/AutoTest.h"
+#include "acquisition/TestSteps.h"
 #include "analysis/AnalysisDriver.h"
 #include "analysis/EventTable.h"
+#include "settings/ParameterRules.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 
 #include <cmath>
@@ -23,6 +25,33 @@ void RunAutomaticAndAnalyse(AcquisitionHarness& h, uint16_t slot) {
         ce::Sleep(350);
     }
     ASSERT_EQ(stage, kAutoStageEnd);
+    auto analyzer = std::make_unique<TraceAnalyzer>();
+    ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
+}
+
+// An averaged test at the given settings run on the simulated board, then the analysis of the
+// shown trace as the main window runs it.
+void RunAveragedAndAnalyse(AcquisitionHarness& h, uint16_t slot, uint16_t range, uint16_t pulse,
+                           uint16_t attenuation, uint16_t averages) {
+    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.WavelengthMask = static_cast<uint16_t>(1U << slot);
+    TestParameters.WavelengthCode = ModuleWavelengths[slot];
+    TestParameters.TraceCount = 1;
+    TestParameters.RangeIndex = range;
+    TestParameters.PulseIndex = pulse;
+    TestParameters.AttenuationIndex = attenuation;
+    TestParameters.AverageCount = averages;
+    CurrentTrace = 0;
+    MetresPerSample = PointSpacing();
+    h.engine->WriteRegister(reg::kReceiver, kReceiverFrontEnd);
+    h.engine->SetBiasVoltageDac();
+    ASSERT_EQ(h.engine->RunTestAcquisition(0), 1);
+    uint16_t result = kStepContinue;
+    for (int n = 0; result == kStepContinue && n < 200; ++n) {
+        result = AveragedTestStep(*h.engine);
+        ce::Sleep(40);
+    }
+    ASSERT_EQ(result, kStepDone);
     auto analyzer = std::make_unique<TraceAnalyzer>();
     ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
 }
@@ -193,6 +222,35 @@ TEST(JoinedTraceEvents, AWeakReflectionUnderANarrowPulseStandsWhereItsRiseLeaves
     EXPECT_EQ(EventTable.EventType[0][connector], EventTypeCode::Reflect);
     EXPECT_NEAR(EventTable.EventDistance[0][connector] * 1000.0, kConnectorM, 2 * MetresPerSample);
     EXPECT_NEAR(EventTable.EventReflectance[0][connector], 58.475, 1.0);
+}
+
+// A 9.6 km link with a 1:16 splitter 7.7 km out, averaged at 1550 nm with a 500 ns pulse: behind
+// the splitter the light is a few dB over the noise, and the passes fire on the noise a little
+// behind its fall. The splitter's search stops short for that detection's fall, and the
+// measurement then drops the detection: the splitter is placed again with the fibre behind it
+// clear, where its fall starts.
+TEST(JoinedTraceEvents, ASplitterStandsAtItsStartOnceTheNoiseBehindItIsDropped) {
+    const dev::BandValues fibre = {0.3553581695, 0.1988843868, 0.2092454754};
+    dev::FibreLink link;
+    link.Fibre(5249.211446, fibre).Splice(0.2886501465).Fibre(1542.160496, fibre);
+    link.Connector(0.2511737186, -44.36738964).Fibre(886.5049933, fibre);
+    link.Splitter(16, 0.6416328324).Fibre(1971.108894, fibre).AngledEnd();
+    link.seed = 1688363842;
+    constexpr double kSplitterM = 5249.211446 + 1542.160496 + 886.5049933;
+    AcquisitionHarness h(link);
+    RunAveragedAndAnalyse(h, 1, 5, 8, 1, 5);
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 500);
+    const double pulseM = 500 * 0.1499 / 1.468;
+    int splitter = -1;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - kSplitterM) < pulseM) {
+            splitter = i;
+        }
+    }
+    ASSERT_GE(splitter, 0);
+    EXPECT_NEAR(EventTable.EventDistance[0][splitter] * 1000.0, kSplitterM,
+                2 * MetresPerSample + 0.02 * pulseM);
+    EXPECT_GT(EventTable.EventLoss[0][splitter], 12.0);
 }
 
 } // namespace
