@@ -29,6 +29,17 @@ void RunAutomaticAndAnalyse(AcquisitionHarness& h, uint16_t slot) {
     ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
 }
 
+// The last event of the shown trace within `window` of `metres`, or -1.
+int LastEventWithin(double metres, double window) {
+    int found = -1;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - metres) < window) {
+            found = i;
+        }
+    }
+    return found;
+}
+
 // An averaged test at the given settings run on the simulated board, then the analysis of the
 // shown trace as the main window runs it.
 void RunAveragedAndAnalyse(AcquisitionHarness& h, uint16_t slot, uint16_t range, uint16_t pulse,
@@ -101,12 +112,7 @@ TEST(JoinedTraceEvents, ASpliceCloseInFrontOfAWeakConnectorLiesAtItsStart) {
     ASSERT_EQ(TraceMakeups[0].count, 2) << "a joined trace";
     ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 20000);
     const double pulseM = 20000 * 0.1499 / 1.468;
-    int splice = -1;
-    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
-        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - kSpliceM) < pulseM) {
-            splice = i;
-        }
-    }
+    const int splice = LastEventWithin(kSpliceM, pulseM);
     ASSERT_GE(splice, 0);
     EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000.0, kSpliceM,
                 2 * MetresPerSample + 0.02 * pulseM);
@@ -212,12 +218,7 @@ TEST(JoinedTraceEvents, AWeakReflectionUnderANarrowPulseStandsWhereItsRiseLeaves
     AcquisitionHarness h(link);
     RunAutomaticAndAnalyse(h, 0);
     ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 160);
-    int connector = -1;
-    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
-        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - kConnectorM) < 16.0) {
-            connector = i;
-        }
-    }
+    const int connector = LastEventWithin(kConnectorM, 16.0);
     ASSERT_GE(connector, 0);
     EXPECT_EQ(EventTable.EventType[0][connector], EventTypeCode::Reflect);
     EXPECT_NEAR(EventTable.EventDistance[0][connector] * 1000.0, kConnectorM, 2 * MetresPerSample);
@@ -241,12 +242,7 @@ TEST(JoinedTraceEvents, ASplitterStandsAtItsStartOnceTheNoiseBehindItIsDropped) 
     RunAveragedAndAnalyse(h, 1, 5, 8, 1, 5);
     ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 500);
     const double pulseM = 500 * 0.1499 / 1.468;
-    int splitter = -1;
-    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
-        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - kSplitterM) < pulseM) {
-            splitter = i;
-        }
-    }
+    const int splitter = LastEventWithin(kSplitterM, pulseM);
     ASSERT_GE(splitter, 0);
     EXPECT_NEAR(EventTable.EventDistance[0][splitter] * 1000.0, kSplitterM,
                 2 * MetresPerSample + 0.02 * pulseM);
