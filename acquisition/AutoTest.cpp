@@ -323,7 +323,9 @@ int32_t StageOfRange() {
 // the end: a level in the noise tells nothing of what a wider pulse would show there.
 Look SeenFibre(AcquisitionEngine& engine) {
     Look look = WithFibreLength(PastEndGhost(LookForEnd(engine, EndMargin::Trial, Scan::Backward)));
-    const int faded = FadeEndIndex(CurrentSlot(), look.fibreEnd);
+    const TestParameterSet& p = TestParameters;
+    const int faded =
+        FadeEndIndex(CurrentSlot(), look.fibreEnd, EndReflectionPoints(p.RangeIndex, p.PulseIndex));
     if (faded > look.fibreEnd) {
         look.fibreEnd = faded;
         look.lengthM = EndDistance(faded, MetresPerSample);

@@ -23,6 +23,7 @@ constexpr double kReceiverRecoveryNs = 60;  // three receiver time constants
 constexpr int kMinDeadZonePoints = 20;
 constexpr int kDeadZoneMargin = 10;
 constexpr int kLevelWindow = 30;
+constexpr int32_t kReflectionStands = 1000; // 1 dB over the fibre in front of it
 constexpr int kEndWindow = 60;
 constexpr int kNearSearch = 300;
 constexpr int kNearSearchStep = 10;
@@ -141,7 +142,35 @@ int WhereTheFallStarts(const TraceSlot& slot, int from, int stop, double pulsePo
 
 } // namespace
 
-int FadeEndIndex(const TraceSlot& slot, int fibreEnd) {
+int EndReflectionPoints(uint16_t rangeIndex, uint16_t pulseIndex) {
+    return static_cast<int>(PulsePoints(rangeIndex, pulseIndex) +
+                            3 * ReceiverRecoveryPoints(rangeIndex)) +
+           kDeadZoneMargin;
+}
+
+namespace {
+
+// Whether a reflection stands at `fibreEnd`: within `reach` behind it the trace rises 1 dB over
+// the fibre in front, where a plain end only falls.
+bool ReflectionStandsAt(const TraceSlot& slot, int fibreEnd, int reach) {
+    constexpr int kPeakWindow = 8;
+    const int front = fibreEnd - kDeadZoneMargin - kLevelWindow;
+    if (front < 0) {
+        return false;
+    }
+    const int32_t fibre = SlotWindowMean(slot, front, kLevelWindow);
+    const int last = std::min(fibreEnd + reach, kTracePoints - kPeakWindow);
+    for (int i = fibreEnd; i <= last; ++i) {
+        if (SlotWindowMean(slot, i, kPeakWindow) > fibre + kReflectionStands) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int FadeEndIndex(const TraceSlot& slot, int fibreEnd, int endReach) {
     // Wide windows hold the noise of their mean far below a scan block's: a few tenths of a dB
     // over the floor is light there. The floor's windows lie where the floor estimate looks.
     constexpr int kWindow = 256;
@@ -166,13 +195,23 @@ int FadeEndIndex(const TraceSlot& slot, int fibreEnd) {
     // One window of a faint fade may dip into the noise; two in a row are where it sank. Past a
     // dip the fade goes on only where two windows in a row stand out again: a lone window over
     // the threshold between dark ones is the noise's own (the tail holds tens of windows).
+    // An end reflection and the receiver's fall from it light the stretch behind the end
+    // whatever lies further: fibre goes on past it only where the windows right behind that
+    // stretch stand out of the noise as well, as a fade does from its start. Light that sinks into
+    // the noise there and stands out again further on is the reflection's tail or ghost over the
+    // noise, never fibre fading.
+    const bool reflective = ReflectionStandsAt(slot, fibreEnd, endReach);
+    const int first = reflective ? fibreEnd + endReach : fibreEnd;
     int lastLit = -1;
     int windows = 0;
     int dark = 0;
     int run = 0; // lit windows in a row since the last dip
     int runFirst = -1;
-    for (int i = fibreEnd; i + kWindow <= kNoiseFirst && dark < kFadeWindows; i += kWindow) {
+    for (int i = first; i + kWindow <= kNoiseFirst && dark < kFadeWindows; i += kWindow) {
         if (SlotWindowMean(slot, i, kWindow) <= lit) {
+            if (reflective && windows < kFadeWindows) {
+                break;
+            }
             ++dark;
             run = 0;
             continue;
@@ -191,10 +230,9 @@ int FadeEndIndex(const TraceSlot& slot, int fibreEnd) {
 
 int FibreEndIndex(const TraceSlot& slot, int scanEnd, int32_t level, uint16_t rangeIndex,
                   uint16_t pulseIndex) {
-    constexpr int32_t kClearOfLevel = 1000;     // 1 dB: on the fall, out of the noise
-    constexpr int32_t kReflectionStands = 1000; // 1 dB over the fibre in front of it
-    constexpr int32_t kFlatTop = 1000;          // a reflection's top within 1 dB
-    constexpr int kBlock = 30;                  // the scan's block
+    constexpr int32_t kClearOfLevel = 1000; // 1 dB: on the fall, out of the noise
+    constexpr int32_t kFlatTop = 1000;      // a reflection's top within 1 dB
+    constexpr int kBlock = 30;              // the scan's block
     const double pulse = std::max(1.0, PulsePoints(rangeIndex, pulseIndex));
     const int half = std::clamp(static_cast<int>(pulse / 8), 1, 15);
     // An end reflection and its fall from clipping take a few pulses; the block adds its length.

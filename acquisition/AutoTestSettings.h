@@ -122,8 +122,13 @@ int FibreEndIndex(const TraceSlot& slot, int scanEnd, int32_t level, uint16_t ra
 // margin over the floor found) sinks into it: the start of the last of the wide windows from there
 // that stand out of the noise of the trace's last 3000 points before two in a row do not, when at
 // least two do; past a dark window, only where two in a row stand out again. Light a few tenths of
-// a dB over the floor is still fibre; the end is never a point the light goes on from.
-int FadeEndIndex(const TraceSlot& slot, int fibreEnd);
+// a dB over the floor is still fibre; the end is never a point the light goes on from. Behind an
+// end reflection the windows start `endReach` points on, past its top and the receiver's fall,
+// and the first two of them must stand out.
+int FadeEndIndex(const TraceSlot& slot, int fibreEnd, int endReach);
+// The points an end reflection, clipped or not, and the receiver's fall from it take behind its
+// rising edge.
+int EndReflectionPoints(uint16_t rangeIndex, uint16_t pulseIndex);
 
 // Trial rows by module: stronger lasers take more attenuation (more steps for class 4 and the
 // long-reach families) so a trial does not clip the near end.

@@ -389,7 +389,37 @@ TEST(AutoTestRules, AFadeGoesOnPastADipOnlyWhereTheLightStandsOutAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int faded = FadeEndIndex(FadingTrial(c.lit), kEnd);
+        const int faded = FadeEndIndex(FadingTrial(c.lit), kEnd, 0);
         EXPECT_EQ(faded, c.fadeEnd < 0 ? kEnd : kEnd + c.fadeEnd * kWindow);
     }
+}
+
+// Behind an end reflection (here a clipped top of 40 points, the reach one window) the fade
+// starts only where the two windows right behind the reflection stand out: light that sinks into
+// the noise there and stands out again further on is noise or the reflection's ghost.
+TEST(AutoTestRules, PastAnEndReflectionTheFadeStartsRightBehindIt) {
+    constexpr int kEnd = 6000;
+    constexpr int kWindow = 256;
+    constexpr int kTop = 40;
+    struct Case {
+        const char* name;
+        std::initializer_list<int> lit; // windows from the end that stand out
+        int fadeEnd;                    // window the fade ends in, -1: at the end found
+    };
+    const Case cases[] = {
+        {"fibre fading on right behind the reflection", {1, 2, 3}, 3},
+        {"that fade dipping once and going on", {1, 2, 4, 5}, 5},
+        {"noise standing out past a dark window", {2, 3}, -1},
+        {"one lit window, a dip, then noise standing out", {1, 3, 4}, -1},
+        {"nothing past the reflection", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TraceSlot slot = FadingTrial(c.lit);
+        std::fill(slot.begin() + kEnd, slot.begin() + kEnd + kTop, uint16_t{24000});
+        const int faded = FadeEndIndex(slot, kEnd, kWindow);
+        EXPECT_EQ(faded, c.fadeEnd < 0 ? kEnd : kEnd + c.fadeEnd * kWindow);
+    }
+    // Without the reflection, the same light past a dip is a fade going on from the end's window.
+    EXPECT_EQ(FadeEndIndex(FadingTrial({0, 2, 3}), kEnd, kWindow), kEnd + 3 * kWindow);
 }

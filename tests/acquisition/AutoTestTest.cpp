@@ -409,7 +409,19 @@ TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
     dev::FibreLink lateSplit;
     lateSplit.Fibre(0.54 * pastEdge4).Splice(0.19).Fibre(0.26 * pastEdge4).Splitter(16, 0.3);
     lateSplit.Fibre(0.2 * pastEdge4).AngledEnd();
-    const Case cases[] = {{"angled end just short of range 5's edge", angled, 5},
+    // Behind the end reflection the final trace sinks into its noise, and further on windows of
+    // that noise stand over the floor's by chance: not fibre fading past the end.
+    auto twentyKm = [](double endDb) {
+        const dev::BandValues a = {0.343, 0.201, 0.231};
+        dev::FibreLink l;
+        l.Fibre(1419, a).Splice(0.20).Fibre(14934, a).Splice(0.23).Fibre(2469, a).Splice(0.18);
+        l.Fibre(1447, a).End(endDb);
+        l.seed = 394377053;
+        return l;
+    };
+    const Case cases[] = {{"20 km, -14 dB end", twentyKm(-14), 6},
+                          {"20 km, -30 dB end", twentyKm(-30), 6},
+                          {"angled end just short of range 5's edge", angled, 5},
                           {"-30 dB end just short of range 5's edge", reflective, 5},
                           {"angled end just short of range 2's edge", shortAngled, 2},
                           {"-15 dB end and its ghost", fresnel, 4},
