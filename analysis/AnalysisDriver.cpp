@@ -614,27 +614,29 @@ void DropStepsOntoClippedJoins(TraceAnalyzer& engine, const TraceSlot& raw, doub
     auto pulsePoints = [spacing](const TracePiece& piece) {
         return piece.pulseNs * kMetresPerPulseNs / spacing;
     };
-    // The stretch an event at the clipped start of piece `piece` would stand on: from the front's
+    // The stretch an event at the clipped start of each piece would stand on: from the front's
     // pulse ahead of the edge to the back's last clipped point behind it. Empty when the back
     // starts below full scale.
-    auto clippedStart = [&](int piece) {
+    std::vector<std::pair<int, int>> clippedStarts(static_cast<size_t>(engine.Makeup.count),
+                                                   {0, -1});
+    for (int piece = 1; piece < engine.Makeup.count; ++piece) {
         const int edge = engine.Makeup.pieces[piece].firstPoint;
         if (!StartsClipped(raw, edge, fullScaleAt(edge))) {
-            return std::pair{0, -1};
+            continue;
         }
         int last = edge;
         while (last + 1 < kTracePoints && IsClippedLevel(raw[last + 1], fullScaleAt(last + 1))) {
             ++last;
         }
         const int ahead = static_cast<int>(std::ceil(pulsePoints(engine.Makeup.pieces[piece - 1])));
-        return std::pair{edge - ahead - kNearEdge, last};
-    };
+        clippedStarts[static_cast<size_t>(piece)] = {edge - ahead - kNearEdge, last};
+    }
     auto onClippedStart = [&](int k) {
         const int p = ListedPosition(engine.EventList[k]);
         const bool reflective = IsReflectiveEntry(engine.EventList[k]);
         for (int piece = 1; piece < engine.Makeup.count; ++piece) {
             const int edge = engine.Makeup.pieces[piece].firstPoint;
-            const auto [first, last] = clippedStart(piece);
+            const auto [first, last] = clippedStarts[static_cast<size_t>(piece)];
             if (first > last) {
                 continue;
             }

@@ -795,17 +795,7 @@ private:
 
     // The level at x of the least-squares line over first..last.
     double LineAt(int first, int last, double x) const {
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        const double n = last - first + 1;
-        for (int i = first; i <= last; ++i) {
-            sx += i;
-            sy += W(i);
-            sxx += double{1.0} * i * i;
-            sxy += double{1.0} * i * W(i);
-        }
-        const double d = n * sxx - sx * sx;
-        const double slope = d != 0 ? (n * sxy - sx * sy) / d : 0.0;
-        return (sy - slope * sx) / n + slope * x;
+        return FitTraceLine(w_, first, last).At(x);
     }
 
     // A reflection lifts the backscatter by a rectangle a pulse long: where its foot and top are

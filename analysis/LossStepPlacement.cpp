@@ -38,30 +38,7 @@ constexpr double kNoFilter = 1e-3; // samples: a filter this fast passes the ram
 constexpr double kNoDecay = 1e-3;
 constexpr int kClearOfFloor = 3000; // 3 dB: the light is twice the noise
 
-struct Line {
-    double slope = 0;
-    double intercept = 0;
-    double At(double x) const { return intercept + slope * x; }
-};
-
-Line FitOver(const TraceSlot& t, int first, int last) {
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    const double n = last - first + 1;
-    for (int x = first; x <= last; ++x) {
-        const double y = t[x];
-        sx += x;
-        sy += y;
-        sxx += double{1.0} * x * x;
-        sxy += x * y;
-    }
-    const double d = n * sxx - sx * sx;
-    Line line;
-    if (d != 0) {
-        line.slope = (n * sxy - sx * sy) / d;
-        line.intercept = (sy - line.slope * sx) / n;
-    }
-    return line;
-}
+using Line = TraceLine;
 
 // The line of `slope` through the mean of first..last.
 Line ThroughMean(const TraceSlot& t, int first, int last, double slope) {
@@ -497,7 +474,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         return {static_cast<double>(p), false, cut};
     }
     const int beforeFirst = std::max(b0, b1 - fitLength);
-    Line before = FitOver(t, beforeFirst, b1);
+    Line before = FitTraceLine(t, beforeFirst, b1);
     const int a0 = tHi + static_cast<int>(std::ceil(d)) + settle + kMinFit / 2;
     Fall fall;
     fall.d = d;
@@ -513,7 +490,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         if (a1 - a0 < kMinFit) {
             return {static_cast<double>(p), false, cut};
         }
-        after = FitOver(t, a0, a1);
+        after = FitTraceLine(t, a0, a1);
         // A short line's slope is mostly noise: it takes the other's, the fibre being the same.
         const int beforeLength = b1 - beforeFirst + 1;
         const int afterLength = a1 - a0 + 1;

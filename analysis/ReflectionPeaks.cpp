@@ -142,34 +142,18 @@ int FootOnTheLine(const TraceSlot& raw, const Neighbourhood& n, int foot, int sa
     if (last - first + 1 < kNoiseSpan / 2) {
         return foot;
     }
-    double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
-    const double count = last - first + 1;
-    for (int x = first; x <= last; ++x) {
-        const double y = SampleAt(raw, x);
-        sx += x;
-        sy += y;
-        sxx += double{1.0} * x * x;
-        sxy += x * y;
-        syy += y * y;
-    }
-    const double d = count * sxx - sx * sx;
-    if (d <= 0) {
-        return foot;
-    }
-    const double slope = (count * sxy - sx * sy) / d;
-    const double intercept = (sy - slope * sx) / count;
-    const double residual =
-        std::max(0.0, syy - intercept * sy - slope * sxy) / std::max(1.0, count - 2.0);
+    const TraceLine line = FitTraceLine(raw, first, last);
+    const double residual = line.residual / std::max(1.0, last - first - 1.0);
     // A strong reflection's rise has a skirt of its own well over the noise: the foot is where
     // the rise has climbed a tenth of its height at least.
     int top = SampleAt(raw, foot);
     for (int x = foot; x <= std::min(foot + n.reach, n.next); ++x) {
         top = std::max(top, SampleAt(raw, x));
     }
-    const double margin = std::max(kOverLine * std::sqrt(residual),
-                                   kShareOfRise * (top - (intercept + slope * foot)));
+    const double margin =
+        std::max(kOverLine * std::sqrt(residual), kShareOfRise * (top - line.At(foot)));
     int at = foot;
-    while (at - 1 > last && SampleAt(raw, at - 1) > intercept + slope * (at - 1) + margin) {
+    while (at - 1 > last && SampleAt(raw, at - 1) > line.At(at - 1) + margin) {
         --at;
     }
     // The last point before the rise: the first one on it stands over the line.

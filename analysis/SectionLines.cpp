@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace {
 
@@ -58,11 +59,11 @@ int IndependentSampleStep(const TraceSlot& trace, int from, int to) {
     constexpr int kQuantum = 2;     // steps this small are rounding, not noise
     from = std::max(from, 0);
     to = std::min(to, kTracePoints - 1);
-    const int kBlocks = std::max(0, (to - from + 1 - kLongestLag) / kBlock);
+    const int blocks = std::max(0, (to - from + 1 - kLongestLag) / kBlock);
     // The mean step at each lag, block by block, about the block's own mean step (the fibre's
     // slope): a block over an event or in the dark says little, the middle of all blocks tells.
-    std::vector<std::array<double, kLags>> sums(static_cast<size_t>(kBlocks));
-    for (int b = 0; b < kBlocks; ++b) {
+    std::array<std::array<double, kLags>, kTracePoints / kBlock> sums{};
+    for (int b = 0; b < blocks; ++b) {
         const int first = from + b * kBlock;
         for (int l = 0; l < kLags; ++l) {
             const int lag = 1 << l;
@@ -81,14 +82,14 @@ int IndependentSampleStep(const TraceSlot& trace, int from, int to) {
     int lag = 0;
     for (; lag + 1 < kLags; ++lag) {
         std::vector<double> growth;
-        for (const auto& block : sums) {
+        for (const auto& block : std::span(sums).first(static_cast<size_t>(blocks))) {
             if (block[lag] > kQuantum * kBlock) {
                 growth.push_back(static_cast<double>(block[lag + 1]) / block[lag]);
             }
         }
         // Too few blocks above the rounding: the trace is too quiet to tell, and its points are
         // taken as they come.
-        if (4 * static_cast<int>(growth.size()) < kBlocks) {
+        if (4 * static_cast<int>(growth.size()) < blocks) {
             break;
         }
         std::nth_element(growth.begin(), growth.begin() + growth.size() / 2, growth.end());
@@ -431,18 +432,23 @@ SectionLine SectionLines::Between(int q, int p, bool nearP) const {
         sxx += moments.back().sxx;
         points += moments.back().n;
     }
+    // The sum of squares of the pieces about their lines of one slope.
+    auto residualAt = [&moments](double slope) {
+        double sum = 0;
+        for (const Moments& m : moments) {
+            sum += std::max(m.syy - 2 * slope * m.sxy + slope * slope * m.sxx, 0.0);
+        }
+        return sum;
+    };
     double slope = sxx > 0 ? sxy / sxx : 0.0;
-    double residual = 0;
-    for (const Moments& m : moments) {
-        residual += std::max(m.syy - 2 * slope * m.sxy + slope * slope * m.sxx, 0.0);
-    }
+    double residual = residualAt(slope);
+    const double freedom = points - static_cast<double>(pieces.size()) - 1;
     // The other measurement of a joined trace over the same section sees the same fibre: its
     // level stands off by the join's shift, but its slope is the fibre's. Each slope counts by
     // its own precision, so a short stretch of a noisy narrow front reads the slope of the long
     // averaged back beside it, and the back is not disturbed by the front's noise.
-    const double ownFreedom = points - static_cast<double>(pieces.size()) - 1;
-    if (!others.empty() && ownFreedom > 0 && residual > 0) {
-        const double ownVariance = residual / ownFreedom;
+    if (!others.empty() && freedom > 0 && residual > 0) {
+        const double ownVariance = residual / freedom;
         double wsxy = sxy / ownVariance;
         double wsxx = sxx / ownVariance;
         for (const Span& other : others) {
@@ -456,10 +462,7 @@ SectionLine SectionLines::Between(int q, int p, bool nearP) const {
         if (wsxx > 0) {
             slope = wsxy / wsxx;
             sxx = wsxx * ownVariance;
-            residual = 0;
-            for (const Moments& m : moments) {
-                residual += std::max(m.syy - 2 * slope * m.sxy + slope * slope * m.sxx, 0.0);
-            }
+            residual = residualAt(slope);
         }
     }
     const size_t anchor = nearP ? pieces.size() - 1 : 0;
@@ -469,7 +472,6 @@ SectionLine SectionLines::Between(int q, int p, bool nearP) const {
     line.last = pieces[anchor].last;
     line.slope = slope;
     line.intercept = a.mean - slope * a.centre;
-    const double freedom = points - static_cast<double>(pieces.size()) - 1;
     line.sigma = freedom > 0 ? std::sqrt(residual / freedom) : 0.0;
     line.anchorCount = a.n;
     line.anchorCentre = a.centre;

@@ -30,6 +30,35 @@ inline int BlockMean(const TraceSlot& trace, int first, int count) {
     return ClippedMean(trace, first, first + std::max(count, 1) - 1);
 }
 
+// A least-squares line over trace points, with the sum of squares of the points about it.
+struct TraceLine {
+    double slope = 0;
+    double intercept = 0;
+    double residual = 0;
+    double At(double x) const { return intercept + slope * x; }
+};
+
+inline TraceLine FitTraceLine(const TraceSlot& trace, int first, int last) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+    const double n = last - first + 1;
+    for (int x = first; x <= last; ++x) {
+        const double y = SampleAt(trace, x);
+        sx += x;
+        sy += y;
+        sxx += double{1.0} * x * x;
+        sxy += x * y;
+        syy += y * y;
+    }
+    const double d = n * sxx - sx * sx;
+    TraceLine line;
+    if (d != 0) {
+        line.slope = (n * sxy - sx * sy) / d;
+        line.intercept = (sy - line.slope * sx) / n;
+        line.residual = std::max(0.0, syy - line.intercept * sy - line.slope * sxy);
+    }
+    return line;
+}
+
 inline uint16_t ClampToU16(int64_t value) {
     return static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 65535));
 }
