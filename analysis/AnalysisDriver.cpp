@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -583,6 +584,22 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
     in.pieceAt = [&engine](int p) {
         const TracePiece* piece = engine.Makeup.PieceAt(p);
         return piece != nullptr ? static_cast<int>(piece - engine.Makeup.pieces.data()) : 0;
+    };
+    // The section lines' own dead zones: a step's line before it starts where theirs does.
+    struct Settling {
+        TraceSums sums;
+        std::unique_ptr<SectionLines> lines;
+    };
+    auto settling = std::make_shared<Settling>();
+    settling->sums.Load(raw);
+    SectionContext context =
+        EngineSectionContext(engine, settling->sums, [&engine, &request](int p) {
+            return StretchPulseNs(engine, request, p);
+        });
+    context.trace = &raw;
+    settling->lines = std::make_unique<SectionLines>(std::move(context));
+    in.settledAfter = [settling](int q, int limit) {
+        return settling->lines->SettledAfter(q, limit);
     };
     in.reflective = [&engine, flagsFromList](int k) {
         return flagsFromList ? IsReflectiveEntry(engine.EventList[k + 1])

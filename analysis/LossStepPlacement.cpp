@@ -570,6 +570,13 @@ Placement PlaceStepAt(TraceAnalyzer& engine, const StepPlacementInput& in, int k
     if (k > 0) {
         nb.previous = ListedPosition(engine.EventList[k]);
         nb.previousDead = DeadPoints(in, nb.previous);
+        // A strong reflection's tail outlasts its pulse: the receiver sinks back from far above
+        // full scale, and a line fitted on that tail tilts the fall behind it (a splitter 700
+        // points behind a clipped connector placed 13 points early, with a reflection it lacks).
+        if (in.settledAfter && p > nb.previous) {
+            nb.previousDead =
+                std::max(nb.previousDead, in.settledAfter(nb.previous, p) - nb.previous);
+        }
     } else {
         // The launch: the front reflection and the receiver's recovery from it.
         nb.previousDead = 2 * DeadPoints(in, 0);

@@ -249,4 +249,30 @@ TEST(JoinedTraceEvents, ASplitterStandsAtItsStartOnceTheNoiseBehindItIsDropped) 
     EXPECT_GT(EventTable.EventLoss[0][splitter], 12.0);
 }
 
+// A 1.3 km link with a 1:8 splitter 94 m behind a -44 dB connector, which the automatic test at
+// 1310 nm measures with 160 ns: the connector clips the receiver, and its tail sinks back onto
+// the backscatter for some 300 points after its pulse. The splitter's line before it is fitted
+// where the trace has settled: the splitter stands where its fall starts, a loss without a
+// reflection.
+TEST(JoinedTraceEvents, ASplitterBehindAClippedConnectorStandsAtItsStartWithoutAReflection) {
+    const dev::BandValues fibre = {0.3382771304, 0.1853367877, 0.2000337407};
+    dev::FibreLink link;
+    link.Fibre(314.2753804, fibre).Connector(0.4841860668, -44.14701286).Fibre(94.07106089, fibre);
+    link.Splitter(8, 0.614396394).Fibre(581.3749477, fibre);
+    link.Connector(0.4416238891, -56.28803557).Fibre(314.8659392, fibre).End(-42.58275229);
+    link.seed = 4075163365;
+    constexpr double kSplitterM = 314.2753804 + 94.07106089;
+    AcquisitionHarness h(link);
+    RunAutomaticAndAnalyse(h, 0);
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 160);
+    const double pulseM = 160 * 0.1499 / 1.468;
+    const int splitter = LastEventWithin(kSplitterM, pulseM);
+    ASSERT_GE(splitter, 0);
+    EXPECT_NEAR(EventTable.EventDistance[0][splitter] * 1000.0, kSplitterM,
+                2 * MetresPerSample + 0.02 * pulseM);
+    EXPECT_NE(EventTable.EventType[0][splitter], EventTypeCode::Reflect);
+    EXPECT_EQ(EventTable.EventReflectance[0][splitter], 0.0F);
+    EXPECT_NEAR(EventTable.EventLoss[0][splitter], 9.645, 0.05);
+}
+
 } // namespace
