@@ -21,6 +21,7 @@ constexpr int kFallBackReach = 4; // pulses
 constexpr double kPeakSpreads = 6.0;
 constexpr int kMinMeanPulse = 4; // a pulse this many points long averages its noise down
 constexpr int kMaxEdgeHalf = 20;
+constexpr double kEndFallPulses = 1.25;
 
 struct Neighbourhood {
     int p = 0;
@@ -30,11 +31,14 @@ struct Neighbourhood {
     int hi = 0;   // last point it may start at
     int next = 0; // last point before the next event
     int reach = 0;
+    int lag = 0; // how far behind its foot the event may lie
     int pulse = 1;
     double filter = 0; // the receiver's time constant, in points
 };
 
-Neighbourhood Around(const TraceAnalyzer& engine, int k, const PeakContext& c) {
+// The neighbourhood of event k (1-based); `behindFoot` lets the event lie that many points
+// further behind the foot of its rise than the pulse.
+Neighbourhood Around(const TraceAnalyzer& engine, int k, const PeakContext& c, int behindFoot = 0) {
     const int count = engine.EventList[0];
     Neighbourhood n;
     n.p = ListedPosition(engine.EventList[k]);
@@ -42,7 +46,8 @@ Neighbourhood Around(const TraceAnalyzer& engine, int k, const PeakContext& c) {
     n.reach = std::clamp(n.pulse + 10, 10, 2000);
     n.filter = ReceiverTimeConstantNs(c.pulseNsAt(n.p)) * kPulseMetresPerNs / c.spacing;
     const int previous = k > 1 ? ListedPosition(engine.EventList[k - 1]) : 0;
-    n.lo = std::max(previous + 1, n.p - n.reach);
+    n.lag = n.reach + behindFoot;
+    n.lo = std::max(previous + 1, n.p - n.lag);
     // A clipped top lasts past the pulse while the receiver recovers, and the passes may find the
     // reflection at the end of it: the rise lies in front of the whole clipped stretch.
     if (c.fullScaleAt) {
@@ -243,8 +248,10 @@ bool RiseOntoClippedJoin(const TraceSlot& raw, const Rise& r, const PeakContext&
 
 } // namespace
 
-uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& c) {
-    const Neighbourhood n = Around(engine, k, c);
+namespace {
+
+// The entry of the event around n: reflective at the foot of its rise, or at its own position.
+uint16_t ReflectionAround(const Neighbourhood& n, const PeakContext& c) {
     Rise r = RiseOf(*c.raw, n, c.sampleStep);
     // The event must lie on that reflection: at its foot, or within its pulse after it or after
     // its clipped top.
@@ -253,7 +260,7 @@ uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& 
            IsClippedLevel(SampleAt(*c.raw, topEnd + 1), c.fullScaleAt(topEnd + 1))) {
         ++topEnd;
     }
-    const bool onIt = n.p <= topEnd + n.reach && r.height > 0;
+    const bool onIt = n.p <= topEnd + n.lag && r.height > 0;
     const auto isPeak = [&](const Neighbourhood& at, const Rise& rise) {
         return !RiseOntoClippedJoin(*c.raw, rise, c) &&
                (PointPeak(*c.raw, at, rise) || MeanPeak(*c.raw, at, rise, c.sampleStep));
@@ -274,6 +281,22 @@ uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& 
         }
     }
     return static_cast<uint16_t>(r.foot | kReflectiveFlag);
+}
+
+} // namespace
+
+uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& c) {
+    const Neighbourhood n = Around(engine, k, c);
+    const uint16_t entry = ReflectionAround(n, c);
+    // The fibre's end is found where its light has sunk into the noise: behind a reflection
+    // there, past its pulse and up to a pulse and a quarter down the fall that follows (a -28 dB
+    // end under 1000 ns found 100 points behind its rise, its reflection then read as a gain).
+    if (IsReflectiveEntry(entry) || k != engine.EventList[0] ||
+        !FloorIsTheNoise(engine.FibreEndIndex)) {
+        return entry;
+    }
+    const int fall = static_cast<int>(std::ceil(kEndFallPulses * n.pulse));
+    return ReflectionAround(Around(engine, k, c, fall), c);
 }
 
 namespace {

@@ -275,4 +275,29 @@ TEST(JoinedTraceEvents, ASplitterBehindAClippedConnectorStandsAtItsStartWithoutA
     EXPECT_NEAR(EventTable.EventLoss[0][splitter], 9.645, 0.05);
 }
 
+// An 18.7 km link with a 1:8 splitter 10.5 km out and a -28 dB end, which the automatic test at
+// 1310 nm measures with 1000 ns: behind the splitter the light stands a few dB over the noise,
+// and the end is found where it has sunk into it, a pulse behind the end's reflection. The end
+// is that reflection, at its rise with its own height, and no gain stands in front of it.
+TEST(JoinedTraceEvents, AnEndFoundInTheNoiseBehindItsReflectionStandsAtItsRise) {
+    const dev::BandValues fibre = {0.3226866488, 0.1834524186, 0.2199157925};
+    dev::FibreLink link;
+    link.Fibre(1300.167018, fibre).Splice(0.08357251002).Fibre(9200.037837, fibre);
+    link.Splitter(8, 0.5304050793).Fibre(6047.751953, fibre);
+    link.Splice(0.1406659239).Fibre(2106.848699, fibre).End(-28.42220588);
+    link.seed = 1079014999;
+    const double endM = link.LengthM();
+    AcquisitionHarness h(link);
+    RunAutomaticAndAnalyse(h, 0);
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 1000);
+    const int count = EventTable.EventCount[0];
+    ASSERT_GE(count, 2);
+    const int end = count - 1;
+    EXPECT_NEAR(EventTable.EventDistance[0][end] * 1000.0, endM, 2 * MetresPerSample);
+    EXPECT_NEAR(EventTable.EventReflectance[0][end], 28.42, 1.0);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_GE(EventTable.EventLoss[0][i], -0.05F) << "event " << i;
+    }
+}
+
 } // namespace
