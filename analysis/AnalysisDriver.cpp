@@ -601,6 +601,9 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
     in.settledAfter = [settling](int q, int limit) {
         return settling->lines->SettledAfter(q, limit);
     };
+    in.plainBefore = [settling](int first, int last) {
+        return settling->lines->PlainBefore(first, last);
+    };
     in.reflective = [&engine, flagsFromList](int k) {
         return flagsFromList ? IsReflectiveEntry(engine.EventList[k + 1])
                              : IsReflectiveKind(engine.EventKinds[k]);

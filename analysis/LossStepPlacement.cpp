@@ -440,6 +440,34 @@ size_t ClippedJoinIn(const StepPlacementInput& in, const Fall& fall) {
     return SIZE_MAX;
 }
 
+// A line on one measurement of a joined trace: the two meet with a level shift known only so
+// well, and a line across the edge takes it for slope (a bend 300 points behind a join read 7
+// points late). The stretch first..last keeps only the measurement of its end (or of its start),
+// where that holds enough points for a line.
+int OnePieceFrom(const StepPlacementInput& in, int first, int last) {
+    if (!in.pieceAt) {
+        return first;
+    }
+    const int piece = in.pieceAt(last);
+    int x = last;
+    while (x > first && in.pieceAt(x - 1) == piece) {
+        --x;
+    }
+    return last - x >= kMinFit ? x : first;
+}
+
+int OnePieceTo(const StepPlacementInput& in, int first, int last) {
+    if (!in.pieceAt) {
+        return last;
+    }
+    const int piece = in.pieceAt(first);
+    int x = first;
+    while (x < last && in.pieceAt(x + 1) == piece) {
+        ++x;
+    }
+    return x - first >= kMinFit ? x : last;
+}
+
 // The start of the step whose detection lies at p, or p when the trace cannot tell it.
 Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     const TraceSlot& t = *in.trace;
@@ -473,7 +501,16 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     if (tLo > p || tHi <= tLo || b1 - std::max(b0, b1 - fitLength) < kMinFit) {
         return {static_cast<double>(p), false, cut};
     }
-    const int beforeFirst = std::max(b0, b1 - fitLength);
+    // The fibre in front may still hold a fall the list does not know yet: the line starts
+    // behind it.
+    int beforeFirst = std::max(b0, b1 - fitLength);
+    if (in.plainBefore) {
+        beforeFirst = in.plainBefore(beforeFirst, b1);
+        if (b1 - beforeFirst < kMinFit) {
+            return {static_cast<double>(p), false, cut};
+        }
+    }
+    beforeFirst = OnePieceFrom(in, beforeFirst, b1);
     Line before = FitTraceLine(t, beforeFirst, b1);
     const int a0 = tHi + static_cast<int>(std::ceil(d)) + settle + kMinFit / 2;
     Fall fall;
@@ -486,7 +523,7 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         // of the clipped light and noise.
         fall.floor = NoiseFloorOf(t, a0, std::min(a0 + fitLength, kTracePoints - 1));
     } else {
-        const int a1 = std::min({afterLimit, a0 + fitLength, kTracePoints - 1});
+        const int a1 = OnePieceTo(in, a0, std::min({afterLimit, a0 + fitLength, kTracePoints - 1}));
         if (a1 - a0 < kMinFit) {
             return {static_cast<double>(p), false, cut};
         }

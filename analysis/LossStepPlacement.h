@@ -40,6 +40,9 @@ struct StepPlacementInput {
     // The first point past the dead zone of an event at q, short of `limit`: where the trace no
     // longer falls faster than fibre from its reflection or fall (unset: its pulse and filter).
     std::function<int(int q, int limit)> settledAfter;
+    // The first point of first..last from which the trace falls no faster than fibre (unset:
+    // first).
+    std::function<int(int first, int last)> plainBefore;
     // Whether event k (0-based) of the engine's list is reflective, and how it is marked so: a
     // weak reflection on a loss step (a -58 dB connector under a 3 us pulse lifts the fall by
     // 0.05 dB) shows only in the fit of the fall.

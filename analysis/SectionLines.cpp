@@ -315,6 +315,21 @@ int SectionLines::SettledAfter(int q, int limit) const {
     return std::min(x, limit);
 }
 
+int SectionLines::PlainBefore(int first, int last) const {
+    constexpr int kCuts = 8;
+    constexpr double kFallSpreads = 5.0;
+    const int step = std::max(1, (last - first + 1) / kCuts);
+    int x = first;
+    while (last - x + 1 >= kMinPoints) {
+        const SectionLine line = c_.sums->Fit(x, last);
+        if (line.slope >= -c_.fibreDropPerSample - kFallSpreads * line.SlopeError()) {
+            return x;
+        }
+        x += step;
+    }
+    return x;
+}
+
 int SectionLines::LastBefore(int p) const {
     return p - kGuardPoints -
            static_cast<int>(std::ceil(kGuardPulseShare * PulsePoints(std::max(p, 0))));

@@ -142,6 +142,12 @@ public:
     // longer falls faster than fibre (the receiver settling from a reflection or a large step).
     int SettledAfter(int q, int limit) const;
 
+    // The first point of the stretch first..last, cut from its front in eighths, whose line falls
+    // no faster than fibre: a line fitted from there holds no fall of an event the list does not
+    // yet know (a splitter found again only once the steps behind it are placed). Past
+    // last - kMinPoints when no such stretch is left.
+    int PlainBefore(int first, int last) const;
+
     // The last point of the section before an event at p whose own fall or rise does not
     // reach.
     int LastBefore(int p) const;

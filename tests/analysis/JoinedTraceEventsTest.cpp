@@ -300,4 +300,35 @@ TEST(JoinedTraceEvents, AnEndFoundInTheNoiseBehindItsReflectionStandsAtItsRise) 
     }
 }
 
+// A 29 km link with a 1:16 splitter and a 0.21 dB bend 2 km behind it: the automatic test joins a
+// 1000 ns trace in front of a 5 us one near the splitter. Where the join lies a little in front
+// of the splitter, the back starts clipped and the splitter is found again only once the steps
+// behind it are placed: the bend's line before it must not hold the splitter's fall. Where it
+// lies between the two, the bend's line before it must not cross the join. Either way the bend
+// stands at its start, as a loss of its own.
+TEST(JoinedTraceEvents, ABendBehindASplitterOnAJoinedTraceStandsAtItsStartWithItsLoss) {
+    const dev::BandValues fibre = {0.3123058459, 0.2015728474, 0.2161078779};
+    const double pulseM = 5000 * 0.1499 / 1.468;
+    for (const double splitterM : {3000.0, 8000.0}) {
+        for (const uint16_t slot : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "splitter at " << splitterM << " m, slot " << slot);
+            dev::FibreLink link;
+            link.Fibre(splitterM, fibre).Splitter(16, 0.2433683927).Fibre(2000, fibre);
+            link.Bend({0.21, 0.21, 0.25}).Fibre(27000 - splitterM, fibre).End(-42);
+            link.seed = 1066401884;
+            const double bendM = splitterM + 2000;
+            AcquisitionHarness h(link);
+            RunAutomaticAndAnalyse(h, slot);
+            ASSERT_EQ(TraceMakeups[0].count, 2) << "a joined trace";
+            ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 5000);
+            const int bend = LastEventWithin(bendM, 2 * pulseM);
+            ASSERT_GE(bend, 0);
+            EXPECT_NEAR(EventTable.EventDistance[0][bend] * 1000.0, bendM,
+                        2 * MetresPerSample + 0.02 * pulseM);
+            EXPECT_NE(EventTable.EventType[0][bend], EventTypeCode::Reflect);
+            EXPECT_NEAR(EventTable.EventLoss[0][bend], 0.21, 0.05);
+        }
+    }
+}
+
 } // namespace
