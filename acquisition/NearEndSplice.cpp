@@ -253,11 +253,6 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
     while (lit > kMinSpliceEdge && !frontLit(lit, kLitMargin, kLitWindow)) {
         lit -= kPullStep;
     }
-    const bool moved = lit < plan.edge;
-    if (moved) {
-        const int frontPulse = static_cast<int>(frontPiece.pulseNs * 0.1 / metresPerSample);
-        plan.edge = std::max(kMinSpliceEdge, lit - kLitWindow - frontPulse - kFallSettle);
-    }
     const int full =
         backPiece.fullScaleLevel > 0 ? backPiece.fullScaleLevel - kClipTolerance : INT32_MAX;
     auto backClear = [&](int first, int count) {
@@ -265,6 +260,19 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
         return std::all_of(back.begin() + std::max(first, 0), back.begin() + last,
                            [full](uint16_t v) { return v < full; });
     };
+    const bool moved = lit < plan.edge;
+    if (moved) {
+        const int frontPulse = static_cast<int>(frontPiece.pulseNs * 0.1 / metresPerSample);
+        const auto backPulse = static_cast<int>(PulsePoints(backPiece, metresPerSample));
+        // Where the back stays clipped over most of its own fall it shows too little of where
+        // that fall starts: the front keeps the fall, the join just past it.
+        const int past = std::min(lit + frontPulse + kFallSettle, kLastPoint);
+        const int hiddenTo = std::min(past + backPulse / 2, kTracePoints);
+        const bool hidden = std::none_of(back.begin() + past, back.begin() + hiddenTo,
+                                         [full](uint16_t v) { return v < full; });
+        plan.edge =
+            hidden ? past : std::max(kMinSpliceEdge, lit - kLitWindow - frontPulse - kFallSettle);
+    }
     if (!moved && frontLit(plan.edge + kMatchHalfWindow, kLitMargin, kMatchWindow) &&
         backClear(plan.edge - kMatchHalfWindow, kMatchWindow)) {
         plan.shift = WindowShift(front, back, plan.edge);

@@ -585,3 +585,33 @@ TEST(AutoTest, APulseChosenBehindASplitterTheTrialSankAtKeepsTheBendsBehindIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A splitter just behind where the wide pulse leaves its plateau, at full gain clipped over most
+// of the splitter's fall, while the 1000 ns trace in front sinks into its noise at the splitter:
+// only the front shows where the fall starts, so it keeps that fall and the splitter is placed
+// where its loss starts, whatever the noise.
+TEST(AutoTest, ASplitterTheWideTraceIsClippedOverIsPlacedOnTheNearEndTrace) {
+    const dev::BandValues a = {0.344, 0.198, 0.227};
+    dev::FibreLink link;
+    link.Fibre(14339, a).Splitter(8, 0.57).Fibre(21040, a).Splice(0.18).Fibre(10628, a);
+    link.Bend({0.18, 0.55, 0.74}).Fibre(8162, a).AngledEnd();
+    constexpr double kFrontPulseM = 1000 * 0.1499 / 1.468;
+    for (const uint32_t seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        link.seed = seed;
+        AcquisitionHarness h(link);
+        UseModule(2208);
+        StartAutomatic(0);
+        const AutoRun run = RunStages(*h.engine);
+        ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
+        ASSERT_TRUE(TraceMakeups[0].Joined()) << run.path;
+        const std::vector<double> events = AnalysedEventMetres(0);
+        ASSERT_FALSE(events.empty());
+        EXPECT_NEAR(events.front(), 14339, 2 * MetresPerSample + 0.02 * kFrontPulseM)
+            << "join at point " << TraceMakeups[0].pieces[1].firstPoint;
+    }
+}
+
+} // namespace
