@@ -468,6 +468,20 @@ int OnePieceTo(const StepPlacementInput& in, int first, int last) {
     return x - first >= kMinFit ? x : last;
 }
 
+// Whether the clipped stretch of a fall starts where the reflection fitted at t0 rises, on the
+// measurement of the fibre in front of it: it is that reflection's own top, however long the
+// receiver stays clipped (a -47 dB connector under 1000 ns clips for its whole pulse), and not
+// the clipped start of a measurement joined there.
+bool OwnClippedTop(const StepPlacementInput& in, const Fall& fall, double t0, int rise) {
+    const auto firstClipped = std::find(fall.clipped.begin(), fall.clipped.end(), true);
+    if (firstClipped == fall.clipped.begin() || firstClipped == fall.clipped.end()) {
+        return false;
+    }
+    const int from = fall.first + static_cast<int>(firstClipped - fall.clipped.begin());
+    return from >= t0 - 1 && from <= t0 + rise &&
+           (!in.pieceAt || in.pieceAt(from) == in.pieceAt(from - 1));
+}
+
 // The start of the step whose detection lies at p, or p when the trace cannot tell it.
 Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     const TraceSlot& t = *in.trace;
@@ -582,7 +596,8 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         return {plain, false, cut, true};
     }
     const auto [lit, litFit] = BestStart(fall, tLo, tHi, true);
-    if ((clippedTo < 0 || clippedTo < lit + d / 2) && IsReflection(fall, litFit, plainFit, lit)) {
+    if ((clippedTo < 0 || clippedTo < lit + d / 2 || OwnClippedTop(in, fall, lit, lead)) &&
+        IsReflection(fall, litFit, plainFit, lit)) {
         return {lit, true, cut};
     }
     return {plain, false, cut};

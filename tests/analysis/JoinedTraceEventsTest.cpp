@@ -331,4 +331,28 @@ TEST(JoinedTraceEvents, ABendBehindASplitterOnAJoinedTraceStandsAtItsStartWithIt
     }
 }
 
+// A 13.5 km link averaged at 1550 nm with 1000 ns: a -47 dB connector 1.47 km out clips the
+// receiver for its whole pulse, and the passes find it as a loss behind that top. Its own clipped
+// top starts at its rise on the fibre's measurement: it stands at its foot, its loss read behind
+// the top, its reflectance shown as a bound and the slope in front of it measured.
+TEST(JoinedTraceEvents, AConnectorClippedForItsWholePulseIsAReflectionAtItsFoot) {
+    const dev::BandValues fibre = {0.33, 0.19, 0.21};
+    dev::FibreLink link;
+    link.Fibre(1470, fibre).Connector(0.35, -47).Fibre(6000, fibre);
+    link.Splice(0.15).Fibre(6030, fibre).End(-30);
+    link.seed = 12345;
+    AcquisitionHarness h(link);
+    RunAveragedAndAnalyse(h, 1, 6, 10, 1, 5);
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 1000);
+    const int connector = LastEventWithin(1470, 200);
+    ASSERT_GE(connector, 0);
+    EXPECT_EQ(EventTable.EventType[0][connector], EventTypeCode::Reflect);
+    EXPECT_NEAR(EventTable.EventDistance[0][connector] * 1000.0, 1470, 2 * MetresPerSample);
+    EXPECT_NEAR(EventTable.EventLoss[0][connector], 0.35, 0.03);
+    EXPECT_EQ(EventTable.EventFlags[0][connector] & ReflectanceIsBound, ReflectanceIsBound);
+    EXPECT_GE(EventTable.EventReflectance[0][connector], 47.0F) << "a bound the truth lies above";
+    EXPECT_EQ(EventTable.EventFlags[0][connector] & AttenuationNotMeasured, 0);
+    EXPECT_NEAR(EventTable.EventAvgLoss[0][connector], 0.19, 0.01);
+}
+
 } // namespace
