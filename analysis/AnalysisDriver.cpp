@@ -5,6 +5,7 @@
 #include "analysis/MissedSteps.h"
 #include "analysis/ReflectionPeaks.h"
 #include "analysis/SectionLines.h"
+#include "analysis/StepsInTheNoise.h"
 #include "analysis/TraceWindow.h"
 #include "analysis/TypicalAttenuation.h"
 
@@ -808,6 +809,32 @@ void MeasureLongTrace(TraceAnalyzer& engine, const TraceSlot& raw, const Analysi
     }
 }
 
+// The measurement keeps a loss by the noise in front of it; where that noise grows behind the
+// event (a trace fading towards its floor) or the lines are read far from it, a step the noise
+// made may pass. What does not stand clear of the noise there goes, and the rest is measured
+// again without it.
+void DropStepsInTheNoise(TraceAnalyzer& engine, const TraceSlot& raw,
+                         const AnalysisRequest& request, float factor, bool longPath) {
+    const std::vector<int> noise =
+        StepsInTheNoise(engine, request.Slot,
+                        [&engine, &request](int p) { return StretchPulseNs(engine, request, p); });
+    if (noise.empty()) {
+        return;
+    }
+    for (auto it = noise.rbegin(); it != noise.rend(); ++it) {
+        engine.DeleteEvent(*it);
+    }
+    if (longPath) {
+        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
+                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                                     request.Slot);
+    } else {
+        engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
+                             request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                             request.Slot);
+    }
+}
+
 } // namespace
 
 int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
@@ -844,6 +871,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         const std::vector<int> cutShort = PlaceSteps(engine, raw, request, true);
         AddMissedSteps(engine, raw, request, true);
         MeasureLongTrace(engine, raw, request, factor, cutShort);
+        DropStepsInTheNoise(engine, raw, request, factor, true);
     } else {
         engine.ManualMarks.fill(0);
         engine.AnalyzeTrace(raw.data(), request.Spacing, request.RangeIndex, request.PulseNs,
@@ -857,6 +885,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
         AddMissedSteps(engine, raw, request, false);
         engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
                              request.WavelengthCode, request.RangeIndex, request.PulseNs, slot);
+        DropStepsInTheNoise(engine, raw, request, factor, false);
     }
     EventsFound = EventTable.EventCount[slot] > 0 ? 1 : 0;
     return 1;

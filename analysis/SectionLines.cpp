@@ -500,6 +500,23 @@ int SectionLines::StepDeadPoints(int at) const {
            kGuardPoints;
 }
 
+SectionStep SectionLines::StepBetweenLines(int first, int at, int last) const {
+    const Moments l = c_.sums->Over(first, at - kGuardPoints);
+    const Moments r = c_.sums->Over(at + StepDeadPoints(first), last);
+    if (l.n < kMinPoints || r.n < kMinPoints) {
+        return {at, 0.0, 0.0};
+    }
+    const double size =
+        (l.mean + l.Slope() * (at - l.centre)) - (r.mean + r.Slope() * (at - r.centre));
+    const double vl = l.Residual() / (l.n - 2);
+    const double vr = r.Residual() / (r.n - 2);
+    const double dl = at - l.centre;
+    const double dr = at - r.centre;
+    const double variance =
+        c_.sampleStep * (vl * (1 / l.n + dl * dl / l.sxx) + vr * (1 / r.n + dr * dr / r.sxx));
+    return {at, size, variance > 0 ? std::fabs(size) / std::sqrt(variance) : 0.0};
+}
+
 // The step between two independent lines, each fitted up to a candidate start, that stands out
 // most: a coarse scan over the span, then every point around the best.
 bool SectionLines::BestStep(Span span, SectionStep& best) const {
@@ -509,20 +526,7 @@ bool SectionLines::BestStep(Span span, SectionStep& best) const {
     if (hi < lo) {
         return false;
     }
-    auto test = [&](int t, SectionStep& out) {
-        const Moments l = c_.sums->Over(span.first, t - kGuardPoints);
-        const Moments r = c_.sums->Over(t + dead, span.last);
-        const double sl = l.Slope();
-        const double sr = r.Slope();
-        const double size = (l.mean + sl * (t - l.centre)) - (r.mean + sr * (t - r.centre));
-        const double vl = l.Residual() / (l.n - 2);
-        const double vr = r.Residual() / (r.n - 2);
-        const double dl = t - l.centre;
-        const double dr = t - r.centre;
-        const double variance =
-            c_.sampleStep * (vl * (1 / l.n + dl * dl / l.sxx) + vr * (1 / r.n + dr * dr / r.sxx));
-        out = {t, size, variance > 0 ? std::fabs(size) / std::sqrt(variance) : 0.0};
-    };
+    auto test = [&](int t, SectionStep& out) { out = StepBetweenLines(span.first, t, span.last); };
     // A step stands out over the stretch its own fall leaves out, so the scan steps half of it.
     const int stride = std::max(1, dead / kScanPerDeadZone);
     best = {};
@@ -552,6 +556,18 @@ void SectionLines::FindSteps(Span span, double spreads, int depth,
     out.push_back(best);
     FindSteps({span.first, best.at - kGuardPoints}, spreads, depth + 1, out);
     FindSteps({best.at + StepDeadPoints(best.at), span.last}, spreads, depth + 1, out);
+}
+
+bool SectionLines::StepStretch(int q, int p, int at, int& first, int& last) const {
+    for (const bool nearP : {false, true}) {
+        const Span span = PlainSpan(q, p, nearP, c_.stepLevel);
+        if (span.last - span.first + 1 >= kMinPoints && at >= span.first && at <= span.last) {
+            first = span.first;
+            last = span.last;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<SectionStep> SectionLines::StepsBetween(int q, int p, double spreads) const {

@@ -138,6 +138,15 @@ public:
     // noise by `spreads` standard errors, in order of distance.
     std::vector<SectionStep> StepsBetween(int q, int p, double spreads) const;
 
+    // The step at `at` between a line over first..at and one over the plain fibre past the
+    // step's dead zone up to last, each with its own slope, and how many standard errors (over
+    // the independent samples the lines span) it stands out.
+    SectionStep StepBetweenLines(int first, int at, int last) const;
+
+    // The stretch of plain fibre between the events at q and p that the steps are searched on
+    // and that holds `at` (one measurement of a joined trace); false when none does.
+    bool StepStretch(int q, int p, int at, int& first, int& last) const;
+
     // The first point past the dead zone of an event at q: its pulse, then where the trace no
     // longer falls faster than fibre (the receiver settling from a reflection or a large step).
     int SettledAfter(int q, int limit) const;

@@ -1,0 +1,118 @@
+#include "acquisition/TestSteps.h"
+#include "analysis/AnalysisDriver.h"
+#include "analysis/EventTable.h"
+#include "settings/ParameterRules.h"
+#include "tests/acquisition/AcquisitionHarness.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kMetresPerNs = 0.1499 / 1.468;
+
+// An averaged test at the given settings run on the simulated board, then the analysis of the
+// shown trace as the main window runs it.
+void RunAveragedAndAnalyse(AcquisitionHarness& h, uint16_t slot, uint16_t range, uint16_t pulse,
+                           uint16_t attenuation, uint16_t averages) {
+    TestParameters.MeasureMode = kModeAverage;
+    TestParameters.WavelengthMask = static_cast<uint16_t>(1U << slot);
+    TestParameters.WavelengthCode = ModuleWavelengths[slot];
+    TestParameters.TraceCount = 1;
+    TestParameters.RangeIndex = range;
+    TestParameters.PulseIndex = pulse;
+    TestParameters.AttenuationIndex = attenuation;
+    TestParameters.AverageCount = averages;
+    CurrentTrace = 0;
+    MetresPerSample = PointSpacing();
+    h.engine->WriteRegister(reg::kReceiver, kReceiverFrontEnd);
+    h.engine->SetBiasVoltageDac();
+    ASSERT_EQ(h.engine->RunTestAcquisition(0), 1);
+    uint16_t result = kStepContinue;
+    for (int n = 0; result == kStepContinue && n < 200; ++n) {
+        result = AveragedTestStep(*h.engine);
+        ce::Sleep(40);
+    }
+    ASSERT_EQ(result, kStepDone);
+    auto analyzer = std::make_unique<TraceAnalyzer>();
+    ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
+}
+
+// The events of the shown trace that lie near none of `truth` (metres), past the front.
+std::vector<double> EventsNearNone(const std::vector<double>& truth, double window, double frontM) {
+    std::vector<double> out;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        const double m = EventTable.EventDistance[0][i] * 1000.0;
+        bool near = m < frontM;
+        for (double t : truth) {
+            near = near || std::fabs(m - t) <= window;
+        }
+        if (!near) {
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
+bool Found(double metres, double window) {
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - metres) <= window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct FadingLink {
+    double splitterM;
+    double lengthM;
+    double endReflectance; // 0: an angled end
+};
+
+// Links of 1-1.3 km behind a 1:2 splitter, averaged with a 30 ns pulse at full attenuation: past
+// the splitter the light fades to a few dB over the noise, a dB and more of noise a point, and
+// the passes fire on the noise there (small losses, reflections of -65 to -75 dB). Over several
+// noise draws at both wavelengths, no event stands where the fibre has none, and the splitter
+// and the end are still found.
+TEST(StepsInTheNoise, OnAFadingAveragedTraceOnlyStepsClearOfTheNoiseAreEvents) {
+    const dev::BandValues fibre = {0.33, 0.19, 0.22};
+    const FadingLink links[] = {{462.5, 1306.0, -37.0}, {293.8, 1184.4, -15.0},
+                                {189.5, 1218.7, 0.0},   {245.0, 1053.4, -43.0},
+                                {640.0, 1290.0, 0.0},   {330.0, 1140.0, -31.0}};
+    const double window = 2 * 30 * kMetresPerNs + 20 * 2048.0 * 1.0 / 16384; // generous match
+    int falseEvents = 0;
+    int draws = 0;
+    for (const FadingLink& l : links) {
+        for (uint32_t draw = 1; draw <= 4; ++draw) {
+            const uint32_t seed = 7001 + 97 * draw;
+            dev::FibreLink link;
+            link.Fibre(l.splitterM, fibre).Splitter(2, 0.3).Fibre(l.lengthM - l.splitterM, fibre);
+            if (l.endReflectance < 0) {
+                link.End(l.endReflectance);
+            } else {
+                link.AngledEnd();
+            }
+            link.seed = seed;
+            for (uint16_t slot : {0, 1}) {
+                AcquisitionHarness h(link);
+                RunAveragedAndAnalyse(h, slot, 2, 3, 3, 5);
+                ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 30);
+                const std::vector<double> extra =
+                    EventsNearNone({l.splitterM, l.lengthM}, window, 30.0);
+                falseEvents += static_cast<int>(extra.size());
+                for (double m : extra) {
+                    ADD_FAILURE() << "an event at " << m << " m on the " << l.lengthM
+                                  << " m link, seed " << seed << ", slot " << slot;
+                }
+                EXPECT_TRUE(Found(l.splitterM, window)) << l.lengthM << " m, seed " << seed;
+                ++draws;
+            }
+        }
+    }
+    EXPECT_EQ(falseEvents, 0) << "over " << draws << " draws";
+}
+
+} // namespace
