@@ -809,6 +809,20 @@ void MeasureLongTrace(TraceAnalyzer& engine, const TraceSlot& raw, const Analysi
     }
 }
 
+// The engine's EventList measured into the request's slot, as the path that found it measures.
+void MeasureList(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
+                 float factor, bool longPath) {
+    if (longPath) {
+        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
+                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                                     request.Slot);
+    } else {
+        engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
+                             request.WavelengthCode, request.RangeIndex, request.PulseNs,
+                             request.Slot);
+    }
+}
+
 // The measurement keeps a loss by the noise in front of it; where that noise grows behind the
 // event (a trace fading towards its floor) or the lines are read far from it, a step the noise
 // made may pass. What does not stand clear of the noise there goes, and the rest is measured
@@ -824,15 +838,7 @@ void DropStepsInTheNoise(TraceAnalyzer& engine, const TraceSlot& raw,
     for (auto it = noise.rbegin(); it != noise.rend(); ++it) {
         engine.DeleteEvent(*it);
     }
-    if (longPath) {
-        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
-                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
-                                     request.Slot);
-    } else {
-        engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
-                             request.WavelengthCode, request.RangeIndex, request.PulseNs,
-                             request.Slot);
-    }
+    MeasureList(engine, raw, request, factor, longPath);
 }
 
 } // namespace
@@ -912,13 +918,9 @@ int RemeasureEditedEvents(TraceAnalyzer& engine, const AnalysisRequest& request)
         engine.EventList = list;
         engine.EventKinds = kinds;
         engine.ManualMarks = marks;
-        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
-                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
-                                     request.Slot);
+        MeasureList(engine, raw, request, factor, true);
     } else {
-        engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
-                             request.WavelengthCode, request.RangeIndex, request.PulseNs,
-                             request.Slot);
+        MeasureList(engine, raw, request, factor, false);
     }
     EventsFound = EventTable.EventCount[request.Slot] > 0 ? 1 : 0;
     return 1;

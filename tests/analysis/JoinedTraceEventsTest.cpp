@@ -4,6 +4,7 @@
 #include "analysis/EventTable.h"
 #include "settings/ParameterRules.h"
 #include "tests/acquisition/AcquisitionHarness.h"
+#include "tests/analysis/AveragedTestRun.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -38,33 +39,6 @@ int LastEventWithin(double metres, double window) {
         }
     }
     return found;
-}
-
-// An averaged test at the given settings run on the simulated board, then the analysis of the
-// shown trace as the main window runs it.
-void RunAveragedAndAnalyse(AcquisitionHarness& h, uint16_t slot, uint16_t range, uint16_t pulse,
-                           uint16_t attenuation, uint16_t averages) {
-    TestParameters.MeasureMode = kModeAverage;
-    TestParameters.WavelengthMask = static_cast<uint16_t>(1U << slot);
-    TestParameters.WavelengthCode = ModuleWavelengths[slot];
-    TestParameters.TraceCount = 1;
-    TestParameters.RangeIndex = range;
-    TestParameters.PulseIndex = pulse;
-    TestParameters.AttenuationIndex = attenuation;
-    TestParameters.AverageCount = averages;
-    CurrentTrace = 0;
-    MetresPerSample = PointSpacing();
-    h.engine->WriteRegister(reg::kReceiver, kReceiverFrontEnd);
-    h.engine->SetBiasVoltageDac();
-    ASSERT_EQ(h.engine->RunTestAcquisition(0), 1);
-    uint16_t result = kStepContinue;
-    for (int n = 0; result == kStepContinue && n < 200; ++n) {
-        result = AveragedTestStep(*h.engine);
-        ce::Sleep(40);
-    }
-    ASSERT_EQ(result, kStepDone);
-    auto analyzer = std::make_unique<TraceAnalyzer>();
-    ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
 }
 
 // A 29.3 km link with a 1:16 splitter at 5.5 km: the automatic test at 1550 nm joins a 1000 ns
