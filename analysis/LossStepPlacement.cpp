@@ -52,6 +52,17 @@ Line ThroughMean(const TraceSlot& t, int first, int last, double slope) {
     return line;
 }
 
+// The variance of a fitted line's slope over n points, from the spread about it; no spread below
+// the conversion's own step of one level.
+double SlopeVariance(const Line& line, int n) {
+    if (n < 3) {
+        return 1e18;
+    }
+    const double spread = std::max(line.residual / (n - 2), 1.0 / 12.0);
+    const double sxx = n * (static_cast<double>(n) * n - 1.0) / 12.0;
+    return spread / sxx;
+}
+
 double Power(double level) {
     return std::pow(10.0, level / kLevelPerDecade);
 }
@@ -542,13 +553,18 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
             return {static_cast<double>(p), false, cut};
         }
         after = FitTraceLine(t, a0, a1);
-        // A short line's slope is mostly noise: it takes the other's, the fibre being the same.
+        // A short line's slope is mostly noise: the fibre being the same, both lines take the
+        // slope both show, each weighed by its own precision (a short clean line in front of a
+        // splitter knows the slope better than a long one in the noisy light behind it).
         const int beforeLength = b1 - beforeFirst + 1;
         const int afterLength = a1 - a0 + 1;
-        if (2 * beforeLength < fitLength && afterLength > beforeLength) {
-            before = ThroughMean(t, beforeFirst, b1, after.slope);
-        } else if (2 * afterLength < fitLength && beforeLength > afterLength) {
-            after = ThroughMean(t, a0, a1, before.slope);
+        if ((2 * beforeLength < fitLength && afterLength > beforeLength) ||
+            (2 * afterLength < fitLength && beforeLength > afterLength)) {
+            const double wb = 1.0 / SlopeVariance(before, beforeLength);
+            const double wa = 1.0 / SlopeVariance(after, afterLength);
+            const double slope = (wb * before.slope + wa * after.slope) / (wb + wa);
+            before = ThroughMean(t, beforeFirst, b1, slope);
+            after = ThroughMean(t, a0, a1, slope);
         }
         if (std::fabs(before.At(p) - after.At(p)) < kMinStep) {
             return {static_cast<double>(p), false, cut};

@@ -329,4 +329,42 @@ TEST(JoinedTraceEvents, AConnectorClippedForItsWholePulseIsAReflectionAtItsFoot)
     EXPECT_NEAR(EventTable.EventAvgLoss[0][connector], 0.19, 0.01);
 }
 
+// 3 km links measured by the automatic test at 1310 nm with 320 ns: a 1:16 splitter 117 m out,
+// and a 1:8 one 95 m behind a -44.5 dB connector whose clipped tail leaves the splitter's line in
+// front only some 20 points. That line's slope is the fibre's as the clean light in front shows
+// it, weighed against the noisy light behind: the splitter stands at its start, a loss without a
+// reflection.
+TEST(JoinedTraceEvents, ASplitterWithLittleFibreInFrontStandsAtItsStartWithoutAReflection) {
+    const dev::BandValues fibre = {0.33, 0.19, 0.21};
+    struct Case {
+        double connectorM; // 0: none
+        double splitterM;
+        int ways;
+        double endDb;
+        uint32_t seed;
+    };
+    for (const Case& c :
+         {Case{0, 117, 16, -34.1, 884585952}, Case{304.866, 400, 8, -27.5, 772092315}}) {
+        SCOPED_TRACE(testing::Message() << "splitter at " << c.splitterM << " m");
+        dev::FibreLink link;
+        if (c.connectorM > 0) {
+            link.Fibre(c.connectorM, fibre).Connector(0.45, -44.5);
+        }
+        link.Fibre(c.splitterM - c.connectorM, fibre).Splitter(c.ways, 0.5);
+        const double rest = 3000 - c.splitterM;
+        link.Fibre(0.6 * rest, fibre).Splice(0.12).Fibre(0.4 * rest, fibre).End(c.endDb);
+        link.seed = c.seed;
+        AcquisitionHarness h(link);
+        RunAutomaticAndAnalyse(h, 0);
+        ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 320);
+        const double pulseM = 320 * 0.1499 / 1.468;
+        const int splitter = LastEventWithin(c.splitterM, pulseM / 2);
+        ASSERT_GE(splitter, 0);
+        EXPECT_NEAR(EventTable.EventDistance[0][splitter] * 1000.0, c.splitterM,
+                    2 * MetresPerSample + 0.02 * pulseM);
+        EXPECT_NE(EventTable.EventType[0][splitter], EventTypeCode::Reflect);
+        EXPECT_EQ(EventTable.EventReflectance[0][splitter], 0.0F);
+    }
+}
+
 } // namespace
