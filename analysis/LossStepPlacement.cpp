@@ -646,8 +646,12 @@ Placement PlaceStepAt(TraceAnalyzer& engine, const StepPlacementInput& in, int k
                 std::max(nb.previousDead, in.settledAfter(nb.previous, p) - nb.previous);
         }
     } else {
-        // The launch: the front reflection and the receiver's recovery from it.
+        // The launch: the front reflection and the receiver's recovery from it, to where the trace
+        // has settled from it when that is known (a splitter 115 points out under 500 ns).
         nb.previousDead = 2 * DeadPoints(in, 0);
+        if (in.settledAfter && p > 0) {
+            nb.previousDead = std::max(DeadPoints(in, 0), in.settledAfter(0, p));
+        }
     }
     nb.last = k + 1 == count;
     if (!nb.last) {

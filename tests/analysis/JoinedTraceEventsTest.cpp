@@ -367,4 +367,23 @@ TEST(JoinedTraceEvents, ASplitterWithLittleFibreInFrontStandsAtItsStartWithoutAR
     }
 }
 
+// A 3 km link averaged at 1550 nm with 500 ns and the gain turned down: a 1:8 splitter 117 m out,
+// some 115 points behind the launch, whose front reflection the trace has settled from well
+// before. The splitter is placed from the fibre in front of it, where its fall starts.
+TEST(JoinedTraceEvents, ASplitterCloseBehindTheLaunchStandsAtItsStart) {
+    const dev::BandValues fibre = {0.33, 0.19, 0.21};
+    dev::FibreLink link;
+    link.Fibre(117, fibre).Splitter(8, 0.5).Fibre(1729.8, fibre);
+    link.Splice(0.12).Fibre(1153.2, fibre).End(-22.6);
+    link.seed = 806899910;
+    AcquisitionHarness h(link);
+    RunAveragedAndAnalyse(h, 1, 5, 8, 3, 5);
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 500);
+    const double pulseM = 500 * 0.1499 / 1.468;
+    const int splitter = LastEventWithin(117, pulseM);
+    ASSERT_GE(splitter, 0);
+    EXPECT_NEAR(EventTable.EventDistance[0][splitter] * 1000.0, 117,
+                2 * MetresPerSample + 0.02 * pulseM);
+}
+
 } // namespace
