@@ -219,6 +219,37 @@ double PulseGathering(double fall, double points) {
     return kw > 1e-9 ? kLevelsPerDecadeOfPower * std::log10(std::expm1(kw) / kw) : 0.0;
 }
 
+// Where the front shows an event whose fall the back's wider pulse spreads over the edge: the
+// point from which its level falls, across the front's own pulse, by more than the fibre does
+// and than its noise could, on light well clear of that noise, within `reach` points in front of
+// the edge; -1 when none does.
+int FallAcrossEdge(const TraceSlot& front, int edge, int reach, int frontPulse,
+                   int32_t clearLevel) {
+    constexpr int kEventFall = 80; // 0.08 dB
+    constexpr int kGap = 2;
+    const int block = std::max(50, frontPulse);
+    const int span = block + frontPulse + 2 * kGap;
+    const double fibre = FrontFall(front, std::max(kMinSpliceEdge, edge - reach));
+    const int first = std::max(kMinSpliceEdge + block + kGap, edge - reach);
+    const int last = std::min(edge, kTracePoints - span);
+    int best = -1;
+    int bestDrop = kEventFall;
+    for (int x = first; x < last; ++x) {
+        const int before = SlotWindowMean(front, x - kGap - block, block);
+        if (before < clearLevel) {
+            break;
+        }
+        const int drop = before - SlotWindowMean(front, x + frontPulse + kGap, block) -
+                         static_cast<int>(fibre * span);
+        if (drop > bestDrop) {
+            best = x;
+            bestDrop = drop;
+        }
+    }
+    // A drop that is largest at the first point searched belongs to a fall further in front.
+    return best > first ? best : -1;
+}
+
 } // namespace
 
 JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const TraceSlot& back,
@@ -246,6 +277,19 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
     auto frontLit = [&](int x, int margin, int count) {
         return SlotWindowMean(front, x - count, count) >= floor + margin;
     };
+    // An event the front shows just in front of the edge lies, through the back's wider pulse,
+    // on both traces: its fall there stays whole on the front, the edge past where the back
+    // still holds any of it, where the front still shows light there.
+    if (backPiece.pulseNs > frontPiece.pulseNs) {
+        const int frontPulse = static_cast<int>(frontPiece.pulseNs * 0.1 / metresPerSample);
+        const auto reach = static_cast<int>(PulsePoints(backPiece, metresPerSample));
+        const int at = FallAcrossEdge(front, plan.edge, reach, frontPulse, floor + 2 * kLitMargin);
+        const int past = at + reach + frontPulse + kFallSettle;
+        if (at >= 0 && past + kMatchWindow < kTracePoints &&
+            frontLit(past + kMatchHalfWindow, kLitMargin, kMatchWindow)) {
+            plan.edge = past;
+        }
+    }
     // Past where the front sinks into its noise (behind a splitter, say) it holds nothing to
     // join: the edge comes back to where it still shows light, and before the fall that took it
     // there, whose wide-pulse twin in the back trace is the one to keep.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -266,6 +267,17 @@ testing::AssertionResult RunAveragedAt1310AndAnalyse(AcquisitionHarness& h,
     return testing::AssertionSuccess();
 }
 
+// The event of slot 0 found within `within` metres of `metres`; -1 when none is.
+int EventWithin(double metres, double within) {
+    int found = -1;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        if (std::fabs(EventTable.EventDistance[0][i] * 1000 - metres) < within) {
+            found = i;
+        }
+    }
+    return found;
+}
+
 // An averaged test at the default settings (8.4 km range, 160 ns, attenuation 3, five cycles)
 // leaves about 0.07 dB of noise on each point near 7.5 km: a 0.15 dB splice there stands
 // plain over the few hundred points around it and is found, where it is and as large as it is,
@@ -279,12 +291,7 @@ TEST(AveragedTest, ASmallSpliceOnANoisyStretchOfTheDefaultSettingsIsFound) {
     ASSERT_TRUE(RunAveragedAt1310AndAnalyse(h, control));
     const double spacing = MetresPerSample;
     const double pulseM = 160 * 0.1499 / 1.468;
-    int splice = -1;
-    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
-        if (std::fabs(EventTable.EventDistance[0][i] * 1000 - 7500) < 2 * pulseM) {
-            splice = i;
-        }
-    }
+    const int splice = EventWithin(7500, 2 * pulseM);
     ASSERT_GE(splice, 0) << "the 0.15 dB splice";
     EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000, 7500, 2 * spacing + 0.02 * pulseM);
     EXPECT_NEAR(EventTable.EventLoss[0][splice], 0.15, 0.05);
@@ -308,6 +315,41 @@ TEST(AveragedTest, AtTheDefaultSettingsAFibreLongerThanTheRangeEndsAtItsLastEven
         EXPECT_NEAR(EventTable.EventDistance[0][count - 1] * 1000, 8000, 20) << "the connector";
         EXPECT_EQ(EventTable.EventFlags[0][count - 1] & AttenuationNotMeasured, 0);
         EXPECT_NEAR(EventTable.EventAvgLoss[0][count - 1], 0.33, 0.02);
+        control.ToggleOtdrTest();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A 0.11 dB splice just in front of where 3000 ns at full gain leaves its plateau: on the joined
+// trace its fall must lie whole on the 1000 ns front, not part on it and part spread by the wide
+// pulse behind the join, for the splice to be placed where it starts.
+TEST(AveragedTest, ASpliceJustInFrontOfTheJoinIsPlacedWhereItStarts) {
+    const dev::BandValues a = {0.357, 0.189, 0.200};
+    dev::FibreLink link;
+    link.Fibre(12708, a).Splice(0.11).Fibre(6317, a).Splice(0.14).Fibre(3845, a).AngledEnd();
+    constexpr double kFrontPulseM = 1000 * 0.1499 / 1.468;
+    for (const uint32_t seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        link.seed = seed;
+        AcquisitionHarness h(link);
+        ModelCode = 2001;
+        TestParameters.RangeIndex = 7;
+        TestParameters.PulseIndex = 11;
+        TestParameters.AttenuationIndex = 0;
+        TestParameters.AverageCount = 5;
+        RecordingHost host;
+        OtdrTestControl control(*h.engine, host);
+        ASSERT_TRUE(RunAveragedAt1310AndAnalyse(h, control));
+        ASSERT_TRUE(TraceMakeups[0].Joined());
+        const int splice = EventWithin(12708, 100);
+        ASSERT_GE(splice, 0) << "the splice";
+        EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000, 12708,
+                    2 * MetresPerSample + 0.02 * kFrontPulseM)
+            << "join at point " << TraceMakeups[0].pieces[1].firstPoint;
+        EXPECT_NEAR(EventTable.EventLoss[0][splice], 0.11, 0.03);
         control.ToggleOtdrTest();
     }
 }
