@@ -26,6 +26,7 @@ constexpr int kFootPoints = 8; // a reflection's height is read over their mean
 constexpr int kMinSlopeSamples = 10;
 constexpr double kSlopePrecision = 0.01 / 3; // dB/km: a shown slope holds to 0.01 at 3 sigma
 constexpr double kLossOverNoise = 5.0;       // a loss five times the noise of its measurement
+constexpr double kReadsAgree = 3.0;          // two reads of one step agree within these errors
 constexpr double kThresholdErrors = 2.0;     // a loss this many errors short of the threshold
 constexpr double kThresholdShare = 0.1;      // and no more than this share of it
 
@@ -690,6 +691,18 @@ private:
         return sigma * std::sqrt(4.0 / before + 4.0 / after) * 0.001;
     }
 
+    // The step at event n between lines of plain fibre either side of it, each over the stretch
+    // of its section clear of the events' dead zones; no error where the sections hold none.
+    SectionStep PlainStep(int n, int p) const {
+        const int q = n > 0 ? Pos(n - 1) : 0;
+        int first = 0;
+        int last = 0;
+        if (n + 1 >= Count() || !lines_->StepStretch(q, Pos(n + 1), p, first, last)) {
+            return {};
+        }
+        return lines_->StepBetweenLines(first, p, last);
+    }
+
     // The level at the start of the line the loss of event n is read on past it.
     int AfterLineLevel(int n) const {
         const auto& r = EventTable.EventFitRanges[slot_][n];
@@ -730,17 +743,30 @@ private:
         // of single points would drop. The disturbed tail of a reflection close before doubles
         // the noise.
         const bool nearReflection = n > 0 && Reflective(n - 1) && p - Pos(n - 1) <= kNoiseSpan;
-        const double lossNoise = cleanLossNoise_ >= 0
-                                     ? cleanLossNoise_
-                                     : LossNoise(n, noise) * (nearReflection ? 2.0 : 1.0);
+        double lossNoise = cleanLossNoise_ >= 0
+                               ? cleanLossNoise_
+                               : LossNoise(n, noise) * (nearReflection ? 2.0 : 1.0);
+        // The lines of plain fibre either side of the step may tell it more precisely than the
+        // lines its loss was read on (a bend far behind a deep splitter, read on short or bent
+        // lines): a loss they read is judged as they read it, where the two reads agree within
+        // their errors (lines that cross another step of the fibre read that one).
+        double judged = std::fabs(loss);
+        const SectionStep plain = PlainStep(n, p);
+        const double plainLoss = plain.size * 0.001;
+        const double plainError = plain.error * 0.001;
+        if (plainError > 0 && plainError < lossNoise && plainLoss > 0 &&
+            std::fabs(plainLoss - loss) <= kReadsAgree * std::hypot(plainError, lossNoise)) {
+            lossNoise = plainError;
+            judged = plainLoss;
+        }
         // A loss at the threshold reads a little under it half the time: one within two of its
         // errors of the threshold (and within a tenth of it) may be the threshold's and stays.
         const double allowance =
             std::min(kThresholdErrors * lossNoise, kThresholdShare * s_.EventLossThreshold);
         const bool reflective = Reflective(n);
-        const bool tooSmall = (std::fabs(loss) <= kLossOverNoise * lossNoise ||
-                               std::fabs(loss) + allowance < s_.EventLossThreshold) &&
-                              !reflective;
+        const bool tooSmall =
+            (judged <= kLossOverNoise * lossNoise || judged + allowance < s_.EventLossThreshold) &&
+            !reflective;
         const bool nearStart =
             (std::fabs(loss) > 2.0F || (!reflective && p < 180)) && Metres(p) < 70 && pulseNs_ > 10;
         // Within 3 dB of the floor the light is no more than the noise, and the log of the two

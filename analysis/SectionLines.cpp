@@ -514,7 +514,8 @@ SectionStep SectionLines::StepBetweenLines(int first, int at, int last) const {
     const double dr = at - r.centre;
     const double variance =
         c_.sampleStep * (vl * (1 / l.n + dl * dl / l.sxx) + vr * (1 / r.n + dr * dr / r.sxx));
-    return {at, size, variance > 0 ? std::fabs(size) / std::sqrt(variance) : 0.0};
+    const double error = variance > 0 ? std::sqrt(variance) : 0.0;
+    return {at, size, error > 0 ? std::fabs(size) / error : 0.0, error};
 }
 
 // The step between two independent lines, each fitted up to a candidate start, that stands out

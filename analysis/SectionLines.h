@@ -87,12 +87,13 @@ struct SectionContext {
     TraceMakeup makeup;
 };
 
-// A step inside a stretch of fibre: where it starts, its size (levels, positive for a loss) and
-// how many standard errors it stands out.
+// A step inside a stretch of fibre: where it starts, its size (levels, positive for a loss), its
+// standard error (levels) and how many of them it stands out.
 struct SectionStep {
     int at = 0;
     double size = 0;
     double spreads = 0;
+    double error = 0;
 };
 
 class TraceAnalyzer;

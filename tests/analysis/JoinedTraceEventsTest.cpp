@@ -13,23 +13,6 @@
 
 namespace {
 
-// The automatic test run on the simulated board as its 350 ms timer runs it, then the analysis
-// of the shown trace as the main window runs it.
-void RunAutomaticAndAnalyse(AcquisitionHarness& h, uint16_t slot) {
-    TestParameters.MeasureMode = kModeAutomatic;
-    TestParameters.WavelengthMask = static_cast<uint16_t>(1U << slot);
-    TestParameters.WavelengthCode = ModuleWavelengths[slot];
-    CurrentTrace = 0;
-    int32_t stage = 0;
-    for (int n = 0; stage <= kAutoLastStage && n < 40; ++n) {
-        stage = AutoTestStep(*h.engine, stage);
-        ce::Sleep(350);
-    }
-    ASSERT_EQ(stage, kAutoStageEnd);
-    auto analyzer = std::make_unique<TraceAnalyzer>();
-    ASSERT_EQ(AnalyseCurrentTrace(*analyzer, CurrentAnalysisRequest(0, 0, 0)), 1);
-}
-
 // The last event of the shown trace within `window` of `metres`, or -1.
 int LastEventWithin(double metres, double window) {
     int found = -1;

@@ -89,4 +89,37 @@ TEST(StepsInTheNoise, OnAFadingAveragedTraceOnlyStepsClearOfTheNoiseAreEvents) {
     EXPECT_EQ(falseEvents, 0) << "over " << draws << " draws";
 }
 
+// A 0.34 dB bend behind a 1:16 splitter at 1310 nm, where the light past the splitter is 12 dB
+// down and the lines the measurement reads the bend's loss on tell it only to a few tenths of a
+// dB: the lines of plain fibre either side still set it far out of the noise, and over several
+// noise draws on two links it stays an event, with no other where the fibre has none.
+TEST(StepsInTheNoise, ABendBehindADeepSplitterStandsOnThePlainFibreLines) {
+    const double lengths[] = {3500.0, 7500.0};
+    int missed = 0;
+    int draws = 0;
+    for (double lengthM : lengths) {
+        for (uint32_t draw = 1; draw <= 6; ++draw) {
+            dev::FibreLink link;
+            link.Fibre(0.3 * lengthM).Splitter(16, 0.4).Fibre(0.35 * lengthM);
+            link.Bend({0.34, 1.0, 1.36}).Fibre(0.35 * lengthM).AngledEnd();
+            const uint32_t seed = 4100 + 61 * draw;
+            link.seed = seed;
+            AcquisitionHarness h(link);
+            RunAutomaticAndAnalyse(h, 0);
+            const double window = 2 * PulseWidthNs[TestParameters.PulseIndex] * kMetresPerNs;
+            if (!Found(0.65 * lengthM, window)) {
+                ++missed;
+                ADD_FAILURE() << "the bend at " << 0.65 * lengthM << " m missed, seed " << seed;
+            }
+            for (double m :
+                 EventsNearNone({0.3 * lengthM, 0.65 * lengthM, lengthM}, window, 30.0)) {
+                ADD_FAILURE() << "an event at " << m << " m on the " << lengthM << " m link, seed "
+                              << seed;
+            }
+            ++draws;
+        }
+    }
+    EXPECT_EQ(missed, 0) << "over " << draws << " draws";
+}
+
 } // namespace
