@@ -587,24 +587,14 @@ StepPlacementInput PlacementInput(TraceAnalyzer& engine, const TraceSlot& raw,
         return piece != nullptr ? static_cast<int>(piece - engine.Makeup.pieces.data()) : 0;
     };
     // The section lines' own dead zones: a step's line before it starts where theirs does.
-    struct Settling {
-        TraceSums sums;
-        std::unique_ptr<SectionLines> lines;
-    };
-    auto settling = std::make_shared<Settling>();
-    settling->sums.Load(raw);
     SectionContext context =
-        EngineSectionContext(engine, settling->sums, [&engine, &request](int p) {
+        EngineSectionContext(engine, SumsOf(engine, raw), [&engine, &request](int p) {
             return StretchPulseNs(engine, request, p);
         });
     context.trace = &raw;
-    settling->lines = std::make_unique<SectionLines>(std::move(context));
-    in.settledAfter = [settling](int q, int limit) {
-        return settling->lines->SettledAfter(q, limit);
-    };
-    in.plainBefore = [settling](int first, int last) {
-        return settling->lines->PlainBefore(first, last);
-    };
+    auto lines = std::make_shared<const SectionLines>(std::move(context));
+    in.settledAfter = [lines](int q, int limit) { return lines->SettledAfter(q, limit); };
+    in.plainBefore = [lines](int first, int last) { return lines->PlainBefore(first, last); };
     in.reflective = [&engine, flagsFromList](int k) {
         return flagsFromList ? IsReflectiveEntry(engine.EventList[k + 1])
                              : IsReflectiveKind(engine.EventKinds[k]);
@@ -708,10 +698,10 @@ std::vector<int> PlaceSteps(TraceAnalyzer& engine, const TraceSlot& raw,
 // has settled from it, is that tail: it goes, and the reflection is measured across it. The last
 // event, the fibre's end, is the end search's; a trace ending in lit fibre has no end in it.
 void DropStepsInReflectionTails(TraceAnalyzer& engine, const AnalysisRequest& request) {
-    TraceSums sums;
-    sums.Load(engine.WorkTrace);
-    const SectionLines lines(EngineSectionContext(
-        engine, sums, [&engine, &request](int p) { return StretchPulseNs(engine, request, p); }));
+    const SectionLines lines(
+        EngineSectionContext(engine, SumsOf(engine, engine.WorkTrace), [&engine, &request](int p) {
+            return StretchPulseNs(engine, request, p);
+        }));
     const int beyondLast = engine.TraceEndsLit() ? 1 : 0;
     for (int k = 2; k < engine.EventList[0] + beyondLast;) {
         const uint16_t before = engine.EventList[k - 1];

@@ -73,9 +73,8 @@ public:
         UsePulseAt(0);
         a_.PulseSamples = ps_;
         a_.TraceMaximum();
-        sums_.Load(w_);
         SectionContext context =
-            EngineSectionContext(a_, sums_, [this](int p) { return PulseNsAt(p); });
+            EngineSectionContext(a_, SumsOf(a_, w_), [this](int p) { return PulseNsAt(p); });
         floor_ = context.floor;
         clearLevel_ = context.clearLevel;
         litLevel_ = std::min(clearLevel_, a_.LitLevel(kClearBlock));
@@ -1178,7 +1177,6 @@ private:
     double firstValue_ = 0.0;
     bool lineFlag_ = false;
     double cleanLossNoise_ = -1.0; // dB, of the event being measured; negative: not known
-    TraceSums sums_;
     std::unique_ptr<SectionLines> lines_;
     bool reanchored_ = false;
     // The edge events set aside during a re-measurement after an edit, with what they carried.

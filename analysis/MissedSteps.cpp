@@ -18,8 +18,7 @@ std::vector<int> FindMissedSteps(TraceAnalyzer& engine, float lossThreshold,
     if (count == 0) {
         return {};
     }
-    TraceSums sums;
-    sums.Load(engine.WorkTrace);
+    const TraceSums& sums = SumsOf(engine, engine.WorkTrace);
     const SectionLines lines(EngineSectionContext(engine, sums, pulseNsAt));
     std::vector<int> found;
     for (int k = 0; k < count; ++k) {

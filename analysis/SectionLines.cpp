@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <span>
 
 namespace {
@@ -184,8 +185,22 @@ const TraceTraits& TraitsOf(TraceAnalyzer& engine, const TraceSlot& trace) {
         t.known = true;
         t.sampleStep = IndependentSampleStep(trace);
         t.flatTop = FlatTopOf(trace);
+        t.sumsLoaded = false;
     }
     return t;
+}
+
+const TraceSums& SumsOf(TraceAnalyzer& engine, const TraceSlot& trace) {
+    TraitsOf(engine, trace);
+    TraceTraits& t = engine.Traits;
+    if (!t.sumsLoaded) {
+        if (!t.sums) {
+            t.sums = std::make_shared<TraceSums>();
+        }
+        t.sums->Load(trace);
+        t.sumsLoaded = true;
+    }
+    return *t.sums;
 }
 
 bool StartsClipped(const TraceSlot& trace, int edge, int fullScale) {

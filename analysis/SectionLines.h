@@ -101,6 +101,8 @@ struct TraceTraits;
 
 // The traits of `trace`, read off it once and kept in the engine while the trace stays the same.
 const TraceTraits& TraitsOf(TraceAnalyzer& engine, const TraceSlot& trace);
+// The running sums of `trace`, loaded once and kept in the engine while the trace stays the same.
+const TraceSums& SumsOf(TraceAnalyzer& engine, const TraceSlot& trace);
 
 // The level a clipped word takes at each point: the full scale of the stretch's measurement, or
 // for a trace from a file (makeup unknown) its flat top; 0 when unknown.

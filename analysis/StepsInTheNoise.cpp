@@ -77,8 +77,7 @@ std::vector<int> StepsInTheNoise(TraceAnalyzer& engine, int slot,
     if (count < 2) {
         return out;
     }
-    TraceSums sums;
-    sums.Load(engine.WorkTrace);
+    const TraceSums& sums = SumsOf(engine, engine.WorkTrace);
     const SectionLines lines(EngineSectionContext(engine, sums, pulseNsAt));
     const int step = TraitsOf(engine, engine.WorkTrace).sampleStep;
     for (int i = 0; i + 1 < count; ++i) {

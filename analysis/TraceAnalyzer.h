@@ -44,6 +44,8 @@ int LevelThresholdFor(int noiseAmplitude);
 // Median of up to 200 values (the upper one for an even count); 0 for no values.
 int MedianOf(const uint16_t* values, int count);
 
+class TraceSums;
+
 // What the analysis reads off a whole trace more than once, kept with the trace it was read off:
 // the points between its independent samples and the level of a flat top (the trace's maximum
 // where three points at least hold it, a clipped trace from a file; 0 when none does).
@@ -52,6 +54,9 @@ struct TraceTraits {
     bool known = false;
     int sampleStep = 1;
     int flatTop = 0;
+    // The trace's running sums, loaded on first use: every line of one analysis reads them.
+    bool sumsLoaded = false;
+    std::shared_ptr<TraceSums> sums;
 };
 
 // The trace analysis engine: a private copy of one trace, the working arrays of both detection

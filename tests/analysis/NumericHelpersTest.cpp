@@ -1,3 +1,4 @@
+#include "analysis/SectionLines.h"
 #include "analysis/TraceAnalyzer.h"
 #include "analysis/TypicalAttenuation.h"
 
@@ -162,3 +163,16 @@ TEST(EventListEditing, MarksAndKindsMoveWithTheirEvents) {
 }
 
 } // namespace
+
+// The sums kept in the engine follow its trace: a new trace never reads the sums of the one
+// before.
+TEST_F(NumericHelpers, KeptSumsFollowTheTraceTheyAreAskedFor) {
+    FillLine(*a, 30000, 0.35, 1.0);
+    const TraceSums& first = SumsOf(*a, a->WorkTrace);
+    const double level = first.Mean(100, 199);
+    EXPECT_NEAR(level, 30000 - 0.35 * 149.5, 1.0);
+    EXPECT_EQ(&SumsOf(*a, a->WorkTrace), &first);
+
+    FillLine(*a, 25000, 0.35, 1.0);
+    EXPECT_NEAR(SumsOf(*a, a->WorkTrace).Mean(100, 199), 25000 - 0.35 * 149.5, 1.0);
+}
