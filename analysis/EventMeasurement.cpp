@@ -725,10 +725,11 @@ private:
         return drop * 0.001 >= 0.5 * std::fabs(loss);
     }
 
-    // Low-loss and near-start deletions; false when the event went.
-    bool PassesLossTests(int n, int p, float loss, const Line& before, int& resume) {
-        if (!MayDelete(n) || n >= Count() - a_.TrailingEventCount) {
-            return true;
+    // One standard deviation (dB) of the loss of event n as its lines read it: the noise of the
+    // trace before it over the lines' lengths, or the clean lines' own errors.
+    double LossReadNoise(int n, int p) const {
+        if (cleanLossNoise_ >= 0) {
+            return cleanLossNoise_;
         }
         double noise = p > 100 ? a_.DeviationScale(p - 100, p) : 0.0;
         if (noise > 100 && p > 300) {
@@ -742,22 +743,47 @@ private:
         // of single points would drop. The disturbed tail of a reflection close before doubles
         // the noise.
         const bool nearReflection = n > 0 && Reflective(n - 1) && p - Pos(n - 1) <= kNoiseSpan;
-        double lossNoise = cleanLossNoise_ >= 0
-                               ? cleanLossNoise_
-                               : LossNoise(n, noise) * (nearReflection ? 2.0 : 1.0);
-        // The lines of plain fibre either side of the step may tell it more precisely than the
-        // lines its loss was read on (a bend far behind a deep splitter, read on short or bent
-        // lines): a loss they read is judged as they read it, where the two reads agree within
-        // their errors (lines that cross another step of the fibre read that one).
-        double judged = std::fabs(loss);
+        return LossNoise(n, noise) * (nearReflection ? 2.0 : 1.0);
+    }
+
+    // The lines of plain fibre either side of a loss step may tell it more precisely than the
+    // lines its loss was read on (a bend far behind a deep splitter, read on short or bent
+    // lines). Where they read a loss, more precisely, and the two reads agree within their errors
+    // (lines that cross another step of the fibre read that one), the loss is the mean of the two
+    // reads each weighed by its precision, read on the plain lines' fit ranges; the error kept is
+    // the plain lines' own, since the two reads share samples. Returns the standard deviation
+    // (dB) of the loss kept.
+    double ReadOnPlainLines(int n, int p, float& loss) {
+        const double lossNoise = LossReadNoise(n, p);
+        if (Reflective(n)) {
+            return lossNoise;
+        }
         const SectionStep plain = PlainStep(n, p);
         const double plainLoss = plain.size * 0.001;
         const double plainError = plain.error * 0.001;
-        if (plainError > 0 && plainError < lossNoise && plainLoss > 0 &&
-            std::fabs(plainLoss - loss) <= kReadsAgree * std::hypot(plainError, lossNoise)) {
-            lossNoise = plainError;
-            judged = plainLoss;
+        if (!(plainError > 0 && plainError < lossNoise && plainLoss > 0 &&
+              std::fabs(plainLoss - loss) <= kReadsAgree * std::hypot(plainError, lossNoise))) {
+            return lossNoise;
         }
+        const double ownWeight = 1.0 / (lossNoise * lossNoise);
+        const double plainWeight = 1.0 / (plainError * plainError);
+        loss = static_cast<float>((loss * ownWeight + plainLoss * plainWeight) /
+                                  (ownWeight + plainWeight));
+        Line before;
+        before.start = plain.beforeFirst;
+        before.end = plain.beforeLast;
+        StoreRanges(n, before, plain.afterFirst, plain.afterLast, p);
+        return plainError;
+    }
+
+    // Low-loss and near-start deletions, the loss known to `lossNoise`; false when the event
+    // went.
+    bool PassesLossTests(int n, int p, float loss, double lossNoise, const Line& before,
+                         int& resume) {
+        if (!MayDelete(n) || n >= Count() - a_.TrailingEventCount) {
+            return true;
+        }
+        const double judged = std::fabs(loss);
         // A loss at the threshold reads a little under it half the time: one within two of its
         // errors of the threshold (and within a tenth of it) may be the threshold's and stays.
         const double allowance =
@@ -1068,7 +1094,8 @@ private:
                 loss = LevelLoss(n, p, q, r, prevClean, nextClean, xb, xa);
             }
             StoreRanges(n, before, after.start, after.end, p);
-            if (!PassesLossTests(n, p, loss, before, resume)) {
+            const double lossNoise = ReadOnPlainLines(n, p, loss);
+            if (!PassesLossTests(n, p, loss, lossNoise, before, resume)) {
                 return resume;
             }
         }

@@ -516,8 +516,9 @@ int SectionLines::StepDeadPoints(int at) const {
 }
 
 SectionStep SectionLines::StepBetweenLines(int first, int at, int last) const {
+    const int afterFirst = at + StepDeadPoints(first);
     const Moments l = c_.sums->Over(first, at - kGuardPoints);
-    const Moments r = c_.sums->Over(at + StepDeadPoints(first), last);
+    const Moments r = c_.sums->Over(afterFirst, last);
     if (l.n < kMinPoints || r.n < kMinPoints) {
         return {at, 0.0, 0.0};
     }
@@ -530,7 +531,8 @@ SectionStep SectionLines::StepBetweenLines(int first, int at, int last) const {
     const double variance =
         c_.sampleStep * (vl * (1 / l.n + dl * dl / l.sxx) + vr * (1 / r.n + dr * dr / r.sxx));
     const double error = variance > 0 ? std::sqrt(variance) : 0.0;
-    return {at, size, error > 0 ? std::fabs(size) / error : 0.0, error};
+    const double spreads = error > 0 ? std::fabs(size) / error : 0.0;
+    return {at, size, spreads, error, first, at - kGuardPoints, afterFirst, last};
 }
 
 // The step between two independent lines, each fitted up to a candidate start, that stands out

@@ -88,12 +88,16 @@ struct SectionContext {
 };
 
 // A step inside a stretch of fibre: where it starts, its size (levels, positive for a loss), its
-// standard error (levels) and how many of them it stands out.
+// standard error (levels), how many of them it stands out, and the points its two lines span.
 struct SectionStep {
     int at = 0;
     double size = 0;
     double spreads = 0;
     double error = 0;
+    int beforeFirst = 0;
+    int beforeLast = 0;
+    int afterFirst = 0;
+    int afterLast = 0;
 };
 
 class TraceAnalyzer;

@@ -31,6 +31,20 @@ std::vector<double> EventsNearNone(const std::vector<double>& truth, double wind
     return out;
 }
 
+// The loss (dB) of the event of the shown trace nearest `metres` within `window`; NaN when none.
+double LossNear(double metres, double window) {
+    double loss = std::nan("");
+    double nearest = window;
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        const double off = std::fabs(EventTable.EventDistance[0][i] * 1000.0 - metres);
+        if (off <= nearest) {
+            nearest = off;
+            loss = EventTable.EventLoss[0][i];
+        }
+    }
+    return loss;
+}
+
 bool Found(double metres, double window) {
     for (int i = 0; i < EventTable.EventCount[0]; ++i) {
         if (std::fabs(EventTable.EventDistance[0][i] * 1000.0 - metres) <= window) {
@@ -92,16 +106,24 @@ TEST(StepsInTheNoise, OnAFadingAveragedTraceOnlyStepsClearOfTheNoiseAreEvents) {
 // A 0.34 dB bend behind a 1:16 splitter at 1310 nm, where the light past the splitter is 12 dB
 // down and the lines the measurement reads the bend's loss on tell it only to a few tenths of a
 // dB: the lines of plain fibre either side still set it far out of the noise, and over several
-// noise draws on two links it stays an event, with no other where the fibre has none.
+// noise draws on two links it stays an event, with no other where the fibre has none. Its loss
+// is read as those lines read it: those lines tell it to about 0.025 dB, so the loss holds to
+// 0.03 dB over the draws on average and to 0.1 dB in each (the short lines miss it by more).
 TEST(StepsInTheNoise, ABendBehindADeepSplitterStandsOnThePlainFibreLines) {
+    constexpr double kBendDb = 0.34;
+    constexpr double kMeanLossBoundDb = 0.03;
+    constexpr double kLossBoundDb = 0.1;
     const double lengths[] = {3500.0, 7500.0};
     int missed = 0;
+    int misread = 0;
+    double lossErrors = 0;
+    int lossesRead = 0;
     int draws = 0;
     for (double lengthM : lengths) {
         for (uint32_t draw = 1; draw <= 6; ++draw) {
             dev::FibreLink link;
             link.Fibre(0.3 * lengthM).Splitter(16, 0.4).Fibre(0.35 * lengthM);
-            link.Bend({0.34, 1.0, 1.36}).Fibre(0.35 * lengthM).AngledEnd();
+            link.Bend({kBendDb, 1.0, 1.36}).Fibre(0.35 * lengthM).AngledEnd();
             const uint32_t seed = 4100 + 61 * draw;
             link.seed = seed;
             AcquisitionHarness h(link);
@@ -110,6 +132,15 @@ TEST(StepsInTheNoise, ABendBehindADeepSplitterStandsOnThePlainFibreLines) {
             if (!Found(0.65 * lengthM, window)) {
                 ++missed;
                 ADD_FAILURE() << "the bend at " << 0.65 * lengthM << " m missed, seed " << seed;
+            } else {
+                const double loss = LossNear(0.65 * lengthM, window);
+                lossErrors += std::fabs(loss - kBendDb);
+                ++lossesRead;
+                if (!(std::fabs(loss - kBendDb) <= kLossBoundDb)) {
+                    ++misread;
+                    ADD_FAILURE() << "the bend on the " << lengthM << " m link reads " << loss
+                                  << " dB, seed " << seed;
+                }
             }
             for (double m :
                  EventsNearNone({0.3 * lengthM, 0.65 * lengthM, lengthM}, window, 30.0)) {
@@ -120,6 +151,9 @@ TEST(StepsInTheNoise, ABendBehindADeepSplitterStandsOnThePlainFibreLines) {
         }
     }
     EXPECT_EQ(missed, 0) << "over " << draws << " draws";
+    EXPECT_EQ(misread, 0) << "over " << draws << " draws";
+    ASSERT_GT(lossesRead, 0);
+    EXPECT_LE(lossErrors / lossesRead, kMeanLossBoundDb) << "mean loss error, dB";
 }
 
 } // namespace
