@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -130,6 +131,7 @@ struct Rise {
     int foot = 0;
     int height = 0; // of the steepest part
     double spread = 0;
+    bool pastStart = false; // the rise climbs on in front of where the search starts
 };
 
 // The receiver's filter rounds the rise off: the steps between single points near its top, and
@@ -165,8 +167,17 @@ int FootOnTheLine(const TraceSlot& raw, const Neighbourhood& n, int foot, int sa
     return at < foot ? at - 1 : foot;
 }
 
-Rise RiseOf(const TraceSlot& raw, const Neighbourhood& n, int sampleStep) {
-    const auto [rise, steepest] = SteepestRise(raw, n, sampleStep);
+Rise RiseOf(const TraceSlot& raw, const Neighbourhood& around, int sampleStep) {
+    // The passes may find a reflection of a pulse a few points long well behind its top, past
+    // its fall, and the search then starts on its rise: the steepest part found at the search's
+    // start is no rise's own, and the rise is looked for again from further in front, up to the
+    // event in front.
+    Neighbourhood n = around;
+    auto [rise, steepest] = SteepestRise(raw, n, sampleStep);
+    if (rise < around.lo + kRiseSpan && around.lo > around.previous + 1) {
+        n.lo = std::max(around.previous + 1, around.lo - 2 * around.reach);
+        std::tie(rise, steepest) = SteepestRise(raw, n, sampleStep);
+    }
     Rise r;
     r.height = steepest;
     // The noise before the rise, clear of the points the filter spreads it over.
@@ -183,6 +194,7 @@ Rise RiseOf(const TraceSlot& raw, const Neighbourhood& n, int sampleStep) {
         --foot;
     }
     r.foot = FootOnTheLine(raw, n, foot, sampleStep);
+    r.pastStart = r.foot < around.lo;
     return r;
 }
 
@@ -260,7 +272,8 @@ uint16_t ReflectionAround(const Neighbourhood& n, const PeakContext& c) {
            IsClippedLevel(SampleAt(*c.raw, topEnd + 1), c.fullScaleAt(topEnd + 1))) {
         ++topEnd;
     }
-    const bool onIt = n.p <= topEnd + n.lag && r.height > 0;
+    // A rise that climbs on in front of the search's start is the one the search lies on.
+    const bool onIt = n.p <= std::max(topEnd, r.pastStart ? n.lo : 0) + n.lag && r.height > 0;
     const auto isPeak = [&](const Neighbourhood& at, const Rise& rise) {
         return !RiseOntoClippedJoin(*c.raw, rise, c) &&
                (PointPeak(*c.raw, at, rise) || MeanPeak(*c.raw, at, rise, c.sampleStep));

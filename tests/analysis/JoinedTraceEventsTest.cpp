@@ -9,6 +9,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -367,6 +368,33 @@ TEST(JoinedTraceEvents, ASplitterCloseBehindTheLaunchStandsAtItsStart) {
     ASSERT_GE(splitter, 0);
     EXPECT_NEAR(EventTable.EventDistance[0][splitter] * 1000.0, 117,
                 2 * MetresPerSample + 0.02 * pulseM);
+}
+
+// A long-reach module's averaged test at 3000 ns on 24 km may put a 320 ns front, 8 points a
+// pulse at 4 m a point, in front of the wide trace. The passes, smoothing for the wide pulse,
+// find a -37.8 dB connector there past the fall of its short rectangle, so that the search for
+// its rise starts on the rise. The reflection stands at the foot of its rise, and its height is
+// read from there.
+TEST(JoinedTraceEvents, AReflectionFoundPastItsShortPulseStandsAtItsFoot) {
+    const dev::BandValues fibre = {0.3506, 0.1889, 0.2337};
+    constexpr double kConnectorM = 6146.7;
+    dev::FibreLink link;
+    link.Fibre(3614.2, fibre).Bend({0.22, 0.66, 0.88}).Fibre(kConnectorM - 3614.2, fibre);
+    link.Connector(0.18, -37.8).Fibre(24104.6 - kConnectorM, fibre).End(-35.1);
+    for (const uint32_t seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        link.seed = seed;
+        AcquisitionHarness h(link);
+        ModelCode = 2208;
+        RunAveragedAndAnalyse(h, 0, 7, 11, 0, 5); // 3000 ns at full gain
+        ASSERT_TRUE(TraceMakeups[0].Joined());
+        const int connector = LastEventWithin(kConnectorM, 3 * 320 * 0.1499 / 1.468);
+        ASSERT_GE(connector, 0);
+        EXPECT_NEAR(EventTable.EventDistance[0][connector] * 1000.0, kConnectorM,
+                    2 * MetresPerSample)
+            << "front " << TraceMakeups[0].pieces[0].pulseNs << " ns";
+        EXPECT_NEAR(EventTable.EventReflectance[0][connector], 37.8, 1.0);
+    }
 }
 
 } // namespace
