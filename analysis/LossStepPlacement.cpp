@@ -25,6 +25,7 @@ constexpr double kLeadPulses = 0.25;
 constexpr int kSearchSlack = 20;
 constexpr double kSettleFilters = 5.0;
 constexpr int kMinFit = 20;        // samples a fibre line needs at least
+constexpr int kBehindPulses = 3;   // the search reaches this many pulses further behind at most
 constexpr int kFitPulses = 3;      // a line spans this many pulses,
 constexpr int kMinFitLength = 200; // and this many samples at least
 constexpr int kMinStep = 20;       // 0.02 dB: a smaller step has no fall to fit
@@ -36,7 +37,8 @@ constexpr double kNoFilter = 1e-3; // samples: a filter this fast passes the ram
 // The fibre's power falls by less than this share over the pulse: the ramp bends by a quarter of
 // it at most, and is taken as linear.
 constexpr double kNoDecay = 1e-3;
-constexpr int kClearOfFloor = 3000; // 3 dB: the light is twice the noise
+constexpr int kClearOfFloor = 3000;  // 3 dB: the light is twice the noise
+constexpr int kNearTheNoise = 10000; // 10 dB: the noise fires the detection well ahead of a step
 
 using Line = TraceLine;
 
@@ -537,6 +539,32 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     }
     beforeFirst = OnePieceFrom(in, beforeFirst, b1);
     Line before = FitTraceLine(t, beforeFirst, b1);
+    // A detection fired on the noise, in light near it, may lead the fall by more than its reach:
+    // where the light behind the search still falls faster than fibre, the step's loss is not yet
+    // all in front of the line after it, and the search reaches on, a pulse at a time.
+    if (!nb.last && in.plainBefore && in.floorShows &&
+        before.At(p) < in.noiseFloor + kNearTheNoise) {
+        const int pulse = static_cast<int>(std::ceil(d));
+        int reach = tHi;
+        bool plain = false;
+        for (int more = 0; more < kBehindPulses && !plain; ++more) {
+            const int from = reach + pulse + settle + kMinFit / 2;
+            const int to = std::min({afterLimit, from + fitLength, kTracePoints - 1});
+            const int further =
+                std::min(reach + pulse, afterLimit - kMinFit - pulse - settle - kMinFit / 2 - 1);
+            if (to - from < kMinFit || further <= reach) {
+                break;
+            }
+            plain = in.plainBefore(from, to) <= from;
+            if (!plain) {
+                reach = further;
+            }
+        }
+        // A fall still under way past the furthest reach is no step's the search can place.
+        if (plain) {
+            tHi = reach;
+        }
+    }
     const int a0 = tHi + static_cast<int>(std::ceil(d)) + settle + kMinFit / 2;
     Fall fall;
     fall.d = d;

@@ -398,3 +398,28 @@ TEST(JoinedTraceEvents, AReflectionFoundPastItsShortPulseStandsAtItsFoot) {
 }
 
 } // namespace
+
+// A 47.8 km link averaged at 1310 nm with 8000 ns: a 1:2 splitter at 40 km, where the light
+// stands only some 6 dB over the noise, which fires its detection more than a pulse ahead of the
+// fall. The search reaches behind the detection while the light there still falls faster than
+// fibre, and places the splitter near its fall, not on the noise in front of it.
+TEST(JoinedTraceEvents, ASplitterInLightNearTheNoiseIsPlacedAtItsFallBehindTheDetection) {
+    const dev::BandValues fibre = {0.3308, 0.1933, 0.2085};
+    dev::FibreLink link;
+    link.Fibre(18078.361, fibre).Bend({0.1512, 0.4537, 0.6049}).Fibre(10086.139, fibre);
+    link.Bend({0.2279, 0.6836, 0.9114}).Fibre(11862.417, fibre).Splitter(2, 0.4908);
+    link.Fibre(7797.103, fibre).End(-25.058);
+    link.seed = 462337280;
+    AcquisitionHarness h(link);
+    RunAveragedAndAnalyse(h, 0, 8, 13, 0, 5);
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 8000);
+    const double splitterM = 18078.361 + 10086.139 + 11862.417;
+    const double pulseM = 8000 * 0.1499 / 1.468;
+    const int splitter = LastEventWithin(splitterM, 2 * pulseM);
+    ASSERT_GE(splitter, 0);
+    EXPECT_NEAR(EventTable.EventDistance[0][splitter] * 1000.0, splitterM, pulseM);
+    for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+        const double m = EventTable.EventDistance[0][i] * 1000.0;
+        EXPECT_FALSE(m > 30000 && m < splitterM - pulseM) << "an event on the noise at " << m;
+    }
+}
