@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -513,6 +514,47 @@ int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
     return end;
 }
 
+namespace {
+
+// Whether the level over [from, to) falls as fibre does: the median fall over spans of ten blocks
+// no more than three times the fibre's (`fibrePerPoint` already holds the three) and three of its
+// own standard errors. Steps the passes missed fall within a block or two and move the median
+// little; the decaying tail of a reflection or of the front falls in every span.
+bool FallsAsFibre(const TraceSlot& raw, int from, int to, double fibrePerPoint) {
+    constexpr int kSpan = 10;
+    constexpr int kMaxBlocks = 400;
+    std::array<int, kMaxBlocks> levels{};
+    int blocks = 0;
+    for (int first = from; first + kEndSearchStep <= to && blocks < kMaxBlocks;
+         first += kEndSearchStep) {
+        levels[static_cast<size_t>(blocks++)] = BlockMean(raw, first, kEndSearchStep);
+    }
+    const int count = blocks - kSpan;
+    if (count < 2 * kSpan) {
+        return false;
+    }
+    std::array<int, kMaxBlocks> falls{};
+    for (int i = 0; i < count; ++i) {
+        falls[static_cast<size_t>(i)] =
+            levels[static_cast<size_t>(i)] - levels[static_cast<size_t>(i + kSpan)];
+    }
+    const auto used = std::span(falls).first(static_cast<size_t>(count));
+    std::nth_element(used.begin(), used.begin() + count / 2, used.end());
+    const int median = used[static_cast<size_t>(count / 2)];
+    for (int& fall : used) {
+        fall = std::abs(fall - median);
+    }
+    std::nth_element(used.begin(), used.begin() + count / 2, used.end());
+    // 1.4826 MAD for the spread of one span's fall, 1.25 / sqrt(n) for the median of n spans that
+    // share no block.
+    const double independent = static_cast<double>(count) / kSpan;
+    const double error =
+        1.4826 * used[static_cast<size_t>(count / 2)] * 1.25 / std::sqrt(independent);
+    return median <= fibrePerPoint * kEndSearchStep * kSpan + 3.0 * error;
+}
+
+} // namespace
+
 void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int rangeIndex,
                      float endLossThreshold, int pulseNs, double spacing) {
     if (end >= kNoFibreEnd || end <= 0) {
@@ -529,8 +571,9 @@ void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int r
     // Fibre all the way: every block of the stretch stands above the dark level, or most of
     // the ten blocks from it still do as the end search asks (the fading level touches it on
     // its long way into the noise), and the level falls no faster than three times the fibre's
-    // attenuation, with 1 dB for the last of it sinking into the noise. The decaying tail of a
-    // reflection, or of the front, is neither.
+    // attenuation, with 1 dB for the last of it sinking into the noise, or, where steps the
+    // passes missed take it lower, falls so between them. The decaying tail of a reflection, or
+    // of the front, is neither.
     const EndLevels levels = EndSearchLevels(raw, rangeIndex, endLossThreshold);
     const int litBlocksTo = std::max(litFrom + kEndSearchStep, litTo - 10 * kEndSearchStep);
     for (int first = litFrom; first + kEndSearchStep <= litBlocksTo; first += kEndSearchStep) {
@@ -543,7 +586,8 @@ void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int r
     const int lastLevel = BlockMean(raw, litTo - kEndSearchStep, kEndSearchStep);
     const int code = IsWavelengthCode(engine.TraceWavelengthCode) ? engine.TraceWavelengthCode : 1;
     const double fibreFall = 3.0 * TypicalAttenuation[code] * (litTo - litFrom) * spacing;
-    if (firstLevel - lastLevel <= fibreFall + kFadeIntoNoise) {
+    if (firstLevel - lastLevel <= fibreFall + kFadeIntoNoise ||
+        FallsAsFibre(raw, litFrom, litBlocksTo, fibreFall / (litTo - litFrom))) {
         engine.InsertEvent(static_cast<uint16_t>(end), KindLossStep, 0);
     }
 }

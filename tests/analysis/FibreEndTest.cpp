@@ -111,4 +111,35 @@ TEST(FibreEnd, TheSignalEndIsAppendedOnlyBehindFibre) {
     EXPECT_EQ(Positions(*engine), (std::vector<int>{3000, kFibreEndsAt}));
 }
 
+// Steps the passes missed between the last event and the end take the level lower than fibre
+// alone would: the end is still the end where the fibre between them falls as fibre does. A tail
+// falling in every stretch on its long way into the noise is still no fibre.
+TEST(FibreEnd, TheSignalEndIsAppendedBehindStepsThePassesMissed) {
+    constexpr int kLast = 3000;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> noise(-150, 150);
+    std::uniform_int_distribution<int> floor(0, 1500);
+    TraceSlot steps{};
+    TraceSlot tail{};
+    for (int i = 0; i < kTracePoints; ++i) {
+        const int missed = (i >= 3800 ? 2000 : 0) + (i >= 4700 ? 2000 : 0);
+        const int fibre = 20000 - (3 * i) / 10 - missed + noise(rng);
+        const int decay = 16000 - 5 * (i - kLast) + noise(rng);
+        const int dark = floor(rng);
+        steps[i] = static_cast<uint16_t>(i < kFibreEndsAt ? fibre : dark);
+        tail[i] = static_cast<uint16_t>(i <= kLast ? fibre : std::max(decay, dark));
+    }
+    auto engine = EngineWith({kLast});
+    int end = FindFibreEnd(*engine, steps, 4, 10.0F);
+    AppendSignalEnd(*engine, steps, end, 4, 10.0F, 100, 1.0);
+    ASSERT_EQ(engine->EventList[0], 2);
+    EXPECT_NEAR(ListedPosition(engine->EventList[2]), kFibreEndsAt, 45);
+
+    engine = EngineWith({Reflective(kLast)});
+    end = FindFibreEnd(*engine, tail, 4, 10.0F);
+    ASSERT_GT(end, kLast + 1000);
+    AppendSignalEnd(*engine, tail, end, 4, 10.0F, 100, 1.0);
+    EXPECT_EQ(Positions(*engine), (std::vector<int>{kLast}));
+}
+
 } // namespace
