@@ -277,14 +277,15 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
     auto frontLit = [&](int x, int margin, int count) {
         return SlotWindowMean(front, x - count, count) >= floor + margin;
     };
+    const int frontPulse = static_cast<int>(frontPiece.pulseNs * 0.1 / metresPerSample);
+    const auto backPulse = static_cast<int>(PulsePoints(backPiece, metresPerSample));
     // An event the front shows just in front of the edge lies, through the back's wider pulse,
     // on both traces: its fall there stays whole on the front, the edge past where the back
     // still holds any of it, where the front still shows light there.
     if (backPiece.pulseNs > frontPiece.pulseNs) {
-        const int frontPulse = static_cast<int>(frontPiece.pulseNs * 0.1 / metresPerSample);
-        const auto reach = static_cast<int>(PulsePoints(backPiece, metresPerSample));
-        const int at = FallAcrossEdge(front, plan.edge, reach, frontPulse, floor + 2 * kLitMargin);
-        const int past = at + reach + frontPulse + kFallSettle;
+        const int at =
+            FallAcrossEdge(front, plan.edge, backPulse, frontPulse, floor + 2 * kLitMargin);
+        const int past = at + backPulse + frontPulse + kFallSettle;
         if (at >= 0 && past + kMatchWindow < kTracePoints &&
             frontLit(past + kMatchHalfWindow, kLitMargin, kMatchWindow)) {
             plan.edge = past;
@@ -306,8 +307,6 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
     };
     const bool moved = lit < plan.edge;
     if (moved) {
-        const int frontPulse = static_cast<int>(frontPiece.pulseNs * 0.1 / metresPerSample);
-        const auto backPulse = static_cast<int>(PulsePoints(backPiece, metresPerSample));
         // Where the back stays clipped over most of its own fall it shows too little of where
         // that fall starts: the front keeps the fall, the join just past it.
         const int past = std::min(lit + frontPulse + kFallSettle, kLastPoint);

@@ -822,27 +822,6 @@ bool PlaceAgainWhereNextWentAway(TraceAnalyzer& engine, const TraceSlot& raw,
     return true;
 }
 
-// The measurement drops an event whose loss its lines do not show: a detection fired on the
-// noise a pulse or two ahead of a small step leaves that step inside the line after it. The
-// section it leaves whole is searched again, and what is found there is measured with the rest.
-void MeasureLongTrace(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
-                      float factor, const std::vector<int>& cutShort) {
-    const int count = engine.EventList[0];
-    const EventPositionList placed = engine.EventList;
-    engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
-                                 request.WavelengthCode, request.RangeIndex, request.PulseNs,
-                                 request.Slot);
-    if (engine.EventList[0] >= count) {
-        return;
-    }
-    const bool moved = PlaceAgainWhereNextWentAway(engine, raw, request, placed, cutShort);
-    if (AddMissedSteps(engine, raw, request, true) || moved) {
-        engine.MeasureEventsWithRows(raw.data(), request.Spacing, factor, engine.EventList,
-                                     request.WavelengthCode, request.RangeIndex, request.PulseNs,
-                                     request.Slot);
-    }
-}
-
 // The engine's EventList measured into the request's slot, as the path that found it measures.
 void MeasureList(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
                  float factor, bool longPath) {
@@ -854,6 +833,23 @@ void MeasureList(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequ
         engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
                              request.WavelengthCode, request.RangeIndex, request.PulseNs,
                              request.Slot);
+    }
+}
+
+// The measurement drops an event whose loss its lines do not show: a detection fired on the
+// noise a pulse or two ahead of a small step leaves that step inside the line after it. The
+// section it leaves whole is searched again, and what is found there is measured with the rest.
+void MeasureLongTrace(TraceAnalyzer& engine, const TraceSlot& raw, const AnalysisRequest& request,
+                      float factor, const std::vector<int>& cutShort) {
+    const int count = engine.EventList[0];
+    const EventPositionList placed = engine.EventList;
+    MeasureList(engine, raw, request, factor, true);
+    if (engine.EventList[0] >= count) {
+        return;
+    }
+    const bool moved = PlaceAgainWhereNextWentAway(engine, raw, request, placed, cutShort);
+    if (AddMissedSteps(engine, raw, request, true) || moved) {
+        MeasureList(engine, raw, request, factor, true);
     }
 }
 
@@ -923,8 +919,7 @@ int AnalyseCurrentTrace(TraceAnalyzer& engine, const AnalysisRequest& request) {
                         request.PulseNs, request.Spacing);
         PlaceSteps(engine, raw, request, false);
         AddMissedSteps(engine, raw, request, false);
-        engine.MeasureEvents(raw.data(), request.Spacing, factor, engine.EventList,
-                             request.WavelengthCode, request.RangeIndex, request.PulseNs, slot);
+        MeasureList(engine, raw, request, factor, false);
         DropStepsInTheNoise(engine, raw, request, factor, false);
     }
     EventsFound = EventTable.EventCount[slot] > 0 ? 1 : 0;

@@ -383,10 +383,6 @@ bool IsReflection(const Fall& fall, const Fall::Fit& lit, const Fall::Fit& plain
            kLevelPerDecade * std::log10(1.0 + lit.height / reference) >= kMinLift;
 }
 
-// Weighs each point of the fall by the noise of the measurement that acquired it, read from the
-// differences of neighbouring unclipped points of that measurement within the fall (the fall
-// itself moves little from one point to the next). One measurement over the whole fall weighs
-// all alike.
 // Whether one measurement acquired the whole fall: the pieces of a joined trace follow one
 // another along it, so the same one at both ends holds every point between.
 bool OneMeasurement(const StepPlacementInput& in, const Fall& fall) {
@@ -394,6 +390,10 @@ bool OneMeasurement(const StepPlacementInput& in, const Fall& fall) {
     return !in.pieceAt || n == 0 || in.pieceAt(fall.first) == in.pieceAt(fall.first + n - 1);
 }
 
+// Weighs each point of the fall by the noise of the measurement that acquired it, read from the
+// differences of neighbouring unclipped points of that measurement within the fall (the fall
+// itself moves little from one point to the next). One measurement over the whole fall weighs
+// all alike.
 void WeighByPiece(const StepPlacementInput& in, Fall& fall) {
     const size_t n = fall.observed.size();
     fall.weight.assign(n, 1.0);

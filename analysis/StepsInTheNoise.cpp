@@ -91,12 +91,12 @@ std::vector<int> StepsInTheNoise(TraceAnalyzer& engine, int slot,
                                                at(FitAfterStart), at(FitAfterEnd));
         const int q = i > 0 ? EventTable.EventPosition[slot][i - 1] : 0;
         const int next = EventTable.EventPosition[slot][i + 1];
-        const int first = lines.SettledAfter(q, lines.LastBefore(p));
         if (measured >= kStepOverNoise || LocalSpreads(lines, q, p, next) >= kStepOverNoise) {
             continue;
         }
+        const int lineEnd = lines.LastBefore(p);
         if (IsReflectiveEntry(engine.EventList[i + 1]) &&
-            PeakSpreads(sums, engine.WorkTrace, p, first, lines.LastBefore(p), r,
+            PeakSpreads(sums, engine.WorkTrace, p, lines.SettledAfter(q, lineEnd), lineEnd, r,
                         lines.PulsePoints(p)) >= kPeakOverNoise) {
             continue;
         }
