@@ -226,6 +226,19 @@ bool ReflectionAround(const TraceSlot& slot, int source, int pulse, int slack, i
     return false;
 }
 
+// The first block from `first`, at most `reach` points on, whose mean lies in the noise below
+// `level`; -1 when none does. Light a ghost's pulse in front of where the scan stopped may still
+// be the fall of its source when the source lies little more than a pulse from the front: the
+// ghost stands in the noise where the dark gap between them lies.
+int DarkBlockFrom(const TraceSlot& slot, int first, int reach, int32_t level) {
+    for (int i = first; i <= first + reach && i + kGhostBlock <= kTracePoints; ++i) {
+        if (SlotWindowMean(slot, i, kGhostBlock) <= level) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 Look PastEndGhost(const Look& found) {
     constexpr int kMostGhosts = 4;
     const TraceSlot& slot = CurrentSlot();
@@ -235,12 +248,14 @@ Look PastEndGhost(const Look& found) {
     Look look = found;
     for (int n = 0; n < kMostGhosts; ++n) {
         const int before = look.endIndex - ghost;
-        if (before <= kGhostBlock ||
-            SlotWindowMean(slot, before - kGhostBlock, kGhostBlock) > look.level ||
+        const int dark = before > kGhostBlock
+                             ? DarkBlockFrom(slot, before - kGhostBlock, ghost / 2, look.level)
+                             : -1;
+        if (dark < 0 ||
             !ReflectionAround(slot, (before + kGhostBlock / 2) / 2, pulse, ghost / 2, look.level)) {
             break; // fibre leads up to it, or nothing to be the ghost of
         }
-        look.endIndex = ScanEndBackward(slot, look.level, before, kFibreBlocks);
+        look.endIndex = ScanEndBackward(slot, look.level, dark + kGhostBlock - 1, kFibreBlocks);
         look.lengthM = EndDistance(look.endIndex, MetresPerSample);
     }
     return look;
@@ -328,7 +343,7 @@ Look SeenFibre(AcquisitionEngine& engine) {
         FadeEndIndex(CurrentSlot(), look.fibreEnd, EndReflectionPoints(p.RangeIndex, p.PulseIndex));
     if (faded > look.fibreEnd) {
         look.fibreEnd = faded;
-        look.lengthM = EndDistance(faded, MetresPerSample);
+        look.lengthM = EndDistance(FadeLightEnd(CurrentSlot(), faded), MetresPerSample);
         look.fades = true;
     }
     return look;

@@ -170,28 +170,58 @@ bool ReflectionStandsAt(const TraceSlot& slot, int fibreEnd, int reach) {
 
 } // namespace
 
-int FadeEndIndex(const TraceSlot& slot, int fibreEnd, int endReach) {
-    // Wide windows hold the noise of their mean far below a scan block's: a few tenths of a dB
-    // over the floor is light there. The floor's windows lie where the floor estimate looks.
-    constexpr int kWindow = 256;
-    constexpr int kNoiseFirst = kNoiseBlockFirst.back();
-    constexpr int kNoiseWindows = kNoiseBlock * static_cast<int>(kNoiseBlockFirst.size()) / kWindow;
+namespace {
+
+// Wide windows hold the noise of their mean far below a scan block's: a few tenths of a dB over
+// the floor is light there. The floor's windows lie where the floor estimate looks.
+constexpr int kFadeWindow = 256;
+constexpr int kFadeNoiseFirst = kNoiseBlockFirst.back();
+
+struct WindowNoise {
+    double mean = 0; // of the floor's windows
+    double lit = 0;  // what a window of light stands over
+};
+
+WindowNoise NoiseOfWindows(const TraceSlot& slot) {
+    constexpr int kNoiseWindows =
+        kNoiseBlock * static_cast<int>(kNoiseBlockFirst.size()) / kFadeWindow;
     constexpr double kSpreads = 3;
-    constexpr int kFadeWindows = 2; // one lit window may be the end's own fall or recovery
-    if (fibreEnd < 0 || fibreEnd + kFadeWindows * kWindow > kNoiseFirst) {
-        return fibreEnd;
-    }
     std::array<double, kNoiseWindows> noise{};
     double mean = 0;
     for (int k = 0; k < kNoiseWindows; ++k) {
-        noise[k] = SlotWindowMean(slot, kNoiseFirst + k * kWindow, kWindow);
+        noise[k] = SlotWindowMean(slot, kFadeNoiseFirst + k * kFadeWindow, kFadeWindow);
         mean += noise[k] / kNoiseWindows;
     }
     double square = 0;
     for (double n : noise) {
         square += (n - mean) * (n - mean) / kNoiseWindows;
     }
-    const double lit = mean + kSpreads * std::sqrt(square);
+    return {mean, mean + kSpreads * std::sqrt(square)};
+}
+
+} // namespace
+
+int FadeLightEnd(const TraceSlot& slot, int lastLit) {
+    if (lastLit < kFadeWindow || lastLit + kFadeWindow > kFadeNoiseFirst) {
+        return lastLit;
+    }
+    // Each point of the window is fibre or noise, so its mean lies between the fibre's level (the
+    // window in front) and the noise's in proportion to the points the fibre still lights.
+    const double noise = NoiseOfWindows(slot).mean;
+    const double last = SlotWindowMean(slot, lastLit, kFadeWindow) - noise;
+    const double fibre = SlotWindowMean(slot, lastLit - kFadeWindow, kFadeWindow) - noise;
+    const double lit = fibre > last && last > 0 ? last / fibre : 1.0;
+    return lastLit + static_cast<int>(lit * kFadeWindow);
+}
+
+int FadeEndIndex(const TraceSlot& slot, int fibreEnd, int endReach) {
+    constexpr int kWindow = kFadeWindow;
+    constexpr int kNoiseFirst = kFadeNoiseFirst;
+    constexpr int kFadeWindows = 2; // one lit window may be the end's own fall or recovery
+    if (fibreEnd < 0 || fibreEnd + kFadeWindows * kWindow > kNoiseFirst) {
+        return fibreEnd;
+    }
+    const double lit = NoiseOfWindows(slot).lit;
     // One window of a faint fade may dip into the noise; two in a row are where it sank. Past a
     // dip the fade goes on only where two windows in a row stand out again: a lone window over
     // the threshold between dark ones is the noise's own (the tail holds tens of windows).

@@ -126,6 +126,9 @@ int FibreEndIndex(const TraceSlot& slot, int scanEnd, int32_t level, uint16_t ra
 // end reflection the windows start `endReach` points on, past its top and the receiver's fall,
 // and the first two of them must stand out.
 int FadeEndIndex(const TraceSlot& slot, int fibreEnd, int endReach);
+// Where the light ends inside the fade's last lit window, which starts at `lastLit`: the window's
+// mean over the noise, against that of the fibre in front of it, is the part of it still lit.
+int FadeLightEnd(const TraceSlot& slot, int lastLit);
 // The points an end reflection, clipped or not, and the receiver's fall from it take behind its
 // rising edge.
 int EndReflectionPoints(uint16_t rangeIndex, uint16_t pulseIndex);

@@ -394,6 +394,26 @@ TEST(AutoTestRules, AFadeGoesOnPastADipOnlyWhereTheLightStandsOutAgain) {
     }
 }
 
+// The fade's light ends inside its last lit window, in proportion to that window's light over the
+// noise against the fibre's in front of it: the range is chosen on where the fibre ends, not on
+// where that window starts.
+TEST(AutoTestRules, AFadeEndsWhereItsLastWindowStopsBeingLit) {
+    constexpr int kEnd = 6000;
+    constexpr int kWindow = 256;
+    for (const int lit : {0, 64, 128, 192, kWindow}) {
+        SCOPED_TRACE(lit);
+        TraceSlot slot = FadingTrial({0, 1, 2});
+        const int last = kEnd + 3 * kWindow;
+        for (int i = last; i < last + lit; ++i) {
+            slot[i] = static_cast<uint16_t>(slot[i] + 300);
+        }
+        const int faded = FadeEndIndex(slot, kEnd, 0);
+        ASSERT_EQ(faded, lit >= kWindow / 4 ? last : kEnd + 2 * kWindow);
+        const int lightEnd = faded == last ? last + lit : last;
+        EXPECT_NEAR(FadeLightEnd(slot, faded), lightEnd, 16);
+    }
+}
+
 // Behind an end reflection (here a clipped top of 40 points, the reach one window) the fade
 // starts only where the two windows right behind the reflection stand out: light that sinks into
 // the noise there and stands out again further on is noise or the reflection's ghost.

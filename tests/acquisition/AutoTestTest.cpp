@@ -419,7 +419,24 @@ TEST(AutoTest, TheRangeIsTheShortestThatHoldsTheFibreOneAndAHalfTimes) {
         l.seed = 394377053;
         return l;
     };
-    const Case cases[] = {{"20 km, -14 dB end", twentyKm(-14), 6},
+    // A -14 dB end 3.1 km out: under the longest-range trial's 20 us pulse its ghost at 6.2 km
+    // is parted from the end's clipped fall by a gap shorter than the ghost's pulse, not by one
+    // pulse in front of where the scan stopped on it.
+    dev::FibreLink ghostNearFall;
+    const dev::BandValues g = {0.340, 0.191, 0.222};
+    ghostNearFall.Fibre(1464.7, g).Connector(0.16, -36.5).Fibre(1401.1, g).Connector(0.58, -36);
+    ghostNearFall.Fibre(240.2, g).End(-14.5);
+    ghostNearFall.seed = 2465242063;
+    // At 1310 nm the light behind a 1:16 splitter fades into the noise before the angled end at
+    // 22.6 km: the fade's last lit window holds the end, not its start.
+    dev::FibreLink fadingPastEdge;
+    const dev::BandValues f = {0.321, 0.197, 0.201};
+    fadingPastEdge.Fibre(1666.4, f).Splitter(16, 0.37).Fibre(5638.1, f).Connector(0.32, -40.6);
+    fadingPastEdge.Fibre(12783.1, f).Bend({0.29, 0.86, 1.14}).Fibre(2557.4, f).AngledEnd();
+    fadingPastEdge.seed = 4279827704;
+    const Case cases[] = {{"-14 dB end at 3.1 km and its ghost near its fall", ghostNearFall, 4},
+                          {"1:16 splitter, angled end fading at 22.6 km", fadingPastEdge, 7},
+                          {"20 km, -14 dB end", twentyKm(-14), 6},
                           {"20 km, -30 dB end", twentyKm(-30), 6},
                           {"angled end just short of range 5's edge", angled, 5},
                           {"-30 dB end just short of range 5's edge", reflective, 5},
