@@ -358,6 +358,25 @@ private:
         EventTable.EventCount[slot_] = static_cast<uint16_t>(Count());
     }
 
+    // A wide pulse spreads a loss step over its own length, and a detection may fire anywhere on
+    // that spread: a loss found within a pulse and a half behind a loss step in front, with no
+    // plain fibre between the two (the trace falls faster than fibre from the end of the front
+    // step's pulse up to it), is the far part of that step. The step in front is then read across
+    // the whole spread, up to the fibre past it.
+    bool OnTheSpreadOfTheStepBefore(int n) const {
+        if (n == 0 || n + 1 >= Count() || Reflective(n) || Reflective(n - 1)) {
+            return false;
+        }
+        const int q = Pos(n - 1);
+        const int p = Pos(n);
+        const int pulse = lines_->PulsePoints(q);
+        if (p - q > pulse + pulse / 2) {
+            return false;
+        }
+        const int last = lines_->LastBefore(p);
+        return lines_->SettledAfter(q, last) > last - SectionLines::kMinPoints;
+    }
+
     // Returns false when the event was deleted (and where the loop resumes).
     bool PassesDistanceTests(int n, int& resume) {
         const int p = Pos(n);
@@ -388,6 +407,7 @@ private:
                               (step < 0 && (diff > step * 0.5 || diff < 2 * step));
             remove = !keep;
         }
+        remove = remove || OnTheSpreadOfTheStepBefore(n);
         if (!remove && Reflective(n - 1) && !Reflective(n) && gap < 0.18 * pulseNs_) {
             remove = true;
         }
