@@ -495,6 +495,96 @@ bool OwnClippedTop(const StepPlacementInput& in, const Fall& fall, double t0, in
            (!in.pieceAt || in.pieceAt(from) == in.pieceAt(from - 1));
 }
 
+// The line of levels through noisy light reads below the light's mean power (the mean of a
+// log lies below the log of the mean), by more the fainter the light. The fall into the noise is
+// fitted in power: the line is lifted until the model's mean power over its own stretch is the
+// trace's.
+Line PowerMeanLine(const TraceSlot& t, Line line, int first, int last, const ClippedNoise& noise) {
+    constexpr int kRounds = 4;
+    double observed = 0;
+    for (int x = first; x <= last; ++x) {
+        observed += Power(t[x]);
+    }
+    for (int k = 0; k < kRounds; ++k) {
+        double model = 0;
+        for (int x = first; x <= last; ++x) {
+            const double light = Power(line.At(x));
+            model += noise.spread > 0 ? noise.MeanOf(light) : light;
+        }
+        if (model <= 0 || observed <= 0) {
+            break;
+        }
+        line.intercept += kLevelPerDecade * std::log10(observed / model);
+    }
+    return line;
+}
+
+// The stretches around a fall into the noise: the line's first point and last possible one
+// (behind the event before), the search for its start, and the first point past the fall.
+struct EndStretch {
+    int limit = 0; // the line starts no earlier
+    int lineFirst = 0;
+    int lineLast = 0;
+    int tLo = 0;
+    int tHi = 0;
+    int a0 = 0;
+    double d = 1;   // the pulse, in points
+    double tau = 0; // the receiver's filter, in points
+};
+
+// The start of the light's fall into the noise, between s.tLo and s.tHi, from the line on
+// s.lineFirst..s.lineLast: the fall is fitted on s.tLo..s.a0-1 as the mean of the clipped light
+// and noise, whose spread is read past the fall.
+double FallIntoNoise(const StepPlacementInput& in, const EndStretch& s, const ClippedNoise& floor) {
+    const TraceSlot& t = *in.trace;
+    const Line before =
+        PowerMeanLine(t, FitTraceLine(t, s.lineFirst, s.lineLast), s.lineFirst, s.lineLast, floor);
+    Fall fall;
+    fall.d = s.d;
+    fall.tau = s.tau;
+    fall.floor = floor;
+    fall.decay = std::max(0.0, -before.slope * std::numbers::ln10 / kLevelPerDecade);
+    fall.first = s.tLo;
+    for (int x = s.tLo; x < std::min(s.a0, kTracePoints); ++x) {
+        fall.observed.push_back(Power(t[x]));
+        const int full = in.fullScaleAt ? in.fullScaleAt(x) : 0;
+        fall.clipped.push_back(IsClippedLevel(t[x], full));
+        fall.before.push_back(Power(before.At(x)));
+        fall.after.push_back(0.0);
+    }
+    WeighByPiece(in, fall);
+    fall.Prepare();
+    return BestStart(fall, s.tLo, s.tHi, false).first;
+}
+
+// Where the light sinks into the noise at the end. The search for the start of the fall spans
+// more than a pulse, and a line ending in front of all of it reads the light's level where the
+// fall starts only by its slope, carried that far: on light a few dB over the noise that slope
+// is so noisy that ends under wide pulses were placed four to seven points off. So the fall is
+// fitted twice: once from the line in front of the whole search, then again from a longer line
+// (its slope known better) that reaches to within a quarter pulse of the first estimate.
+double PlaceFallIntoNoise(const StepPlacementInput& in, const EndStretch& s, int lead,
+                          int lineLength) {
+    constexpr int kNearLines = 2; // the second line is this many times as long
+    const ClippedNoise floor =
+        NoiseFloorOf(*in.trace, s.a0, std::min(s.a0 + lineLength, kTracePoints - 1));
+    const double first = FallIntoNoise(in, s, floor);
+    const int margin = std::max(kSearchSlack, static_cast<int>(std::ceil(kLeadPulses * s.d)));
+    EndStretch near = s;
+    near.tLo = std::max(s.tLo, static_cast<int>(std::floor(first)) - margin);
+    near.tHi = std::min(s.tHi, static_cast<int>(std::ceil(first)) + margin);
+    near.lineLast = near.tLo - lead;
+    near.lineFirst = std::max(s.limit, near.lineLast - kNearLines * lineLength);
+    if (in.plainBefore) {
+        near.lineFirst = in.plainBefore(near.lineFirst, near.lineLast);
+    }
+    near.lineFirst = OnePieceFrom(in, near.lineFirst, near.lineLast);
+    if (near.lineLast - near.lineFirst < kMinFit || near.tHi <= near.tLo) {
+        return first;
+    }
+    return FallIntoNoise(in, near, floor);
+}
+
 // The start of the step whose detection lies at p, or p when the trace cannot tell it.
 Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     const TraceSlot& t = *in.trace;
@@ -566,37 +656,34 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         }
     }
     const int a0 = tHi + static_cast<int>(std::ceil(d)) + settle + kMinFit / 2;
+    if (nb.last) {
+        return {
+            PlaceFallIntoNoise(in, {b0, beforeFirst, b1, tLo, tHi, a0, d, tau}, lead, fitLength),
+            false, cut};
+    }
     Fall fall;
     fall.d = d;
     fall.tau = tau;
-    Line after;
-    if (nb.last) {
-        // The light falls to nothing into the noise, which the conversion clips below: the
-        // trace's power there is that of the clipped noise, and the fall is fitted as the mean
-        // of the clipped light and noise.
-        fall.floor = NoiseFloorOf(t, a0, std::min(a0 + fitLength, kTracePoints - 1));
-    } else {
-        const int a1 = OnePieceTo(in, a0, std::min({afterLimit, a0 + fitLength, kTracePoints - 1}));
-        if (a1 - a0 < kMinFit) {
-            return {static_cast<double>(p), false, cut};
-        }
-        after = FitTraceLine(t, a0, a1);
-        // A short line's slope is mostly noise: the fibre being the same, both lines take the
-        // slope both show, each weighed by its own precision (a short clean line in front of a
-        // splitter knows the slope better than a long one in the noisy light behind it).
-        const int beforeLength = b1 - beforeFirst + 1;
-        const int afterLength = a1 - a0 + 1;
-        if ((2 * beforeLength < fitLength && afterLength > beforeLength) ||
-            (2 * afterLength < fitLength && beforeLength > afterLength)) {
-            const double wb = 1.0 / SlopeVariance(before, beforeLength);
-            const double wa = 1.0 / SlopeVariance(after, afterLength);
-            const double slope = (wb * before.slope + wa * after.slope) / (wb + wa);
-            before = ThroughMean(t, beforeFirst, b1, slope);
-            after = ThroughMean(t, a0, a1, slope);
-        }
-        if (std::fabs(before.At(p) - after.At(p)) < kMinStep) {
-            return {static_cast<double>(p), false, cut};
-        }
+    const int a1 = OnePieceTo(in, a0, std::min({afterLimit, a0 + fitLength, kTracePoints - 1}));
+    if (a1 - a0 < kMinFit) {
+        return {static_cast<double>(p), false, cut};
+    }
+    Line after = FitTraceLine(t, a0, a1);
+    // A short line's slope is mostly noise: the fibre being the same, both lines take the
+    // slope both show, each weighed by its own precision (a short clean line in front of a
+    // splitter knows the slope better than a long one in the noisy light behind it).
+    const int beforeLength = b1 - beforeFirst + 1;
+    const int afterLength = a1 - a0 + 1;
+    if ((2 * beforeLength < fitLength && afterLength > beforeLength) ||
+        (2 * afterLength < fitLength && beforeLength > afterLength)) {
+        const double wb = 1.0 / SlopeVariance(before, beforeLength);
+        const double wa = 1.0 / SlopeVariance(after, afterLength);
+        const double slope = (wb * before.slope + wa * after.slope) / (wb + wa);
+        before = ThroughMean(t, beforeFirst, b1, slope);
+        after = ThroughMean(t, a0, a1, slope);
+    }
+    if (std::fabs(before.At(p) - after.At(p)) < kMinStep) {
+        return {static_cast<double>(p), false, cut};
     }
     fall.decay = std::max(0.0, -before.slope * std::numbers::ln10 / kLevelPerDecade);
     fall.first = tLo;
@@ -605,19 +692,12 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
         const int full = in.fullScaleAt ? in.fullScaleAt(x) : 0;
         fall.clipped.push_back(IsClippedLevel(t[x], full));
         fall.before.push_back(Power(before.At(x)));
-        fall.after.push_back(nb.last ? 0.0 : Power(after.At(x)));
+        fall.after.push_back(Power(after.At(x)));
     }
     WeighByPiece(in, fall);
-    if (!nb.last) {
-        fall.scaledFrom = ClippedJoinIn(in, fall);
-    }
+    fall.scaledFrom = ClippedJoinIn(in, fall);
     fall.Prepare();
     const auto [plain, plainFit] = BestStart(fall, tLo, tHi, false);
-    // The fall into the noise at the end has no reflection of its own to fit: the noise floor's
-    // level is no power the model could add to.
-    if (nb.last) {
-        return {plain, false, cut};
-    }
     // Under a clipped stretch the light may be anything above full scale: a reflection there can
     // be told from the backscatter only by the rest of its pulse, which must reach half a pulse
     // past the clipped stretch (a weak connector just behind a join whose back starts clipped).

@@ -538,6 +538,32 @@ TEST(MeasurementAccuracy, AWidePulseFadingSlowlyBehindASplitterEndsWhereItSinks)
     }
 }
 
+// A wide pulse's light behind a splitter reaches the far end only a few dB over the noise, where
+// a line of levels reads below the light's mean power and its slope, carried from in front of
+// the whole search for the fall, is mostly noise: the end was placed late in every draw, by ten
+// points on average. Over many noise draws it lies where its fall starts, on average within two
+// points and 2 % of the pulse.
+TEST(MeasurementAccuracy, AnEndFadingIntoTheNoiseLiesWhereItsFallStarts) {
+    constexpr int kRange = 7;
+    constexpr int kPulseIndex = 12; // 5 us
+    constexpr int kPulse = 5000;
+    constexpr double kEndM = 33812;
+    constexpr int kDraws = 12;
+    dev::FibreLink link;
+    link.Fibre(10000).Splitter(16, 0.5).Fibre(kEndM - 10000).AngledEnd();
+    double sum = 0;
+    for (uint32_t seed = 900; seed < 900 + kDraws; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace t = Synthesize(link, kRange, kPulse, 0, seed, 4.0, 1310);
+        Analysed a(t.samples, kRange, kPulseIndex, WholeMakeup(kPulse, 0, kFullScale), 1);
+        ASSERT_GE(a.Count(), 2);
+        const double error = a.Metres(a.Count() - 1) - kEndM;
+        EXPECT_LT(std::fabs(error), kPulse * kPulseMetresPerNs) << "the end's own pulse";
+        sum += error;
+    }
+    EXPECT_LT(std::fabs(sum / kDraws), 2 * SpacingFor(kRange) + 0.02 * kPulse * kPulseMetresPerNs);
+}
+
 // The narrow pulse in front of a joined trace sinks into its noise at a splitter, while the wide
 // one behind is clipped up to it: nothing holds light in both, and the two are matched by their
 // settings, the shift either was moved by already, and the light a wide pulse gathers from the
