@@ -88,6 +88,10 @@ public:
     // The fibre the automatic test's medium trial saw (metres, 0: none): the short trials' narrow
     // pulses may sink into their noise behind a splitter that wider light went on past.
     uint32_t AutoSeenLengthM = 0;
+    // The near-end front an averaged test measures into the auxiliary sum set (pulse index 0:
+    // not chosen yet): every cycle that set sums takes the one its first cycle took.
+    uint16_t NearEndFrontPulse = 0;
+    uint16_t NearEndFrontAttenuation = 0;
     uint16_t TraceMax = 0;
     uint16_t PhaseDelayValue = kPhaseDelayStart;
     uint16_t CycleComplete = 0;

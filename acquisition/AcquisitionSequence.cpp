@@ -324,6 +324,7 @@ void AcquisitionEngine::ClearForTest() {
         ClearSet(set);
     }
     ClearSet(kAuxiliarySet);
+    NearEndFrontPulse = 0;
     ClearCapture();
 }
 

@@ -1,7 +1,9 @@
 #include "acquisition/NearEndSplice.h"
 
 #include "acquisition/FibreEndScan.h"
+#include "acquisition/SamplingPlan.h"
 #include "acquisition/TestSteps.h"
+#include "acquisition/TraceConversion.h"
 #include "app/Globals.h"
 #include "settings/ModuleTypes.h"
 #include "settings/ParameterRules.h"
@@ -420,7 +422,68 @@ NearEndSettings NarrowPulseSettings(uint16_t rangeClass, uint16_t modelCode,
     return {pulseIndex, attenuationIndex};
 }
 
+NearEndSettings FrontMeetingMargin(const TrialReading& back, NearEndSettings module,
+                                   uint16_t widest, uint32_t finalCycles) {
+    const int32_t floor = PredictedFloor(back, finalCycles);
+    auto clear = [&](uint16_t pulse, uint16_t attenuation) {
+        return PredictedLevel(back.endLevel, back, pulse, attenuation) - floor >= kEndAboveFloor;
+    };
+    for (uint16_t p = module.pulseIndex; p <= std::max(widest, module.pulseIndex); ++p) {
+        const uint16_t a = std::max(module.attenuationIndex, NearEndGain(back, p));
+        if (a > kMaxAttenuationIndex) {
+            break; // every wider pulse clips too
+        }
+        if (clear(p, a)) {
+            return {p, a};
+        }
+    }
+    return module;
+}
+
 namespace {
+
+// The test's own trace in the slot read as a trial whose end is the join: the level where its
+// plateau ends (the least it stands at there, were it not clipped) and, from the fibre's fall
+// behind the join, the level it would show after the front connector.
+TrialReading BackAtJoin(const TraceSlot& back, int plateauEnd, int edge, uint16_t pulse,
+                        uint16_t attenuation) {
+    constexpr int kFallSpan = 200;
+    const uint16_t range = TestParameters.RangeIndex;
+    const int32_t boost = ConversionBoost(range, pulse);
+    const int32_t level = SlotWindowMean(back, plateauEnd - kMatchWindow, kMatchWindow);
+    const int32_t behind = SlotWindowMean(back, edge, kMatchWindow);
+    const double fall = std::max(0, behind - SlotWindowMean(back, edge + kFallSpan, kMatchWindow)) /
+                        static_cast<double>(kFallSpan);
+    TrialReading t;
+    t.range = range;
+    t.pulse = pulse;
+    t.attenuation = attenuation;
+    t.cycles = std::max<uint32_t>(AccumulationCount / kShotsPerCycle, 1);
+    t.floor = std::max(0, EstimateNoiseFloorOf(back, range, ConversionFloor).floor - boost);
+    t.endLevel = level - boost;
+    t.nearLevel = t.endLevel + static_cast<int32_t>(fall * plateauEnd);
+    return t;
+}
+
+// The front of this pass. An averaged test sums every cycle of it into one set, so all take the
+// front its first cycle chose; a real-time trace keeps the module's.
+NearEndSettings ChosenFront(AcquisitionEngine& engine, CycleMode mode, NearEndSettings module,
+                            bool joined, int plateauEnd, int edge, uint16_t pulse,
+                            uint16_t attenuation) {
+    if (mode != CycleMode::Averaged) {
+        return module;
+    }
+    if (engine.NearEndFrontPulse == 0) {
+        const NearEndSettings front =
+            joined ? FrontMeetingMargin(
+                         BackAtJoin(CurrentSlot(), plateauEnd, edge, pulse, attenuation), module,
+                         std::min(pulse, kMediumPulse), TestParameters.AverageCount)
+                   : module;
+        engine.NearEndFrontPulse = front.pulseIndex;
+        engine.NearEndFrontAttenuation = front.attenuationIndex;
+    }
+    return {engine.NearEndFrontPulse, engine.NearEndFrontAttenuation};
+}
 
 bool SpliceSkipped(uint16_t pulse, uint16_t attenuation) {
     if (pulse < kMinSplicePulse) {
@@ -488,8 +551,11 @@ void SpliceNearEnd(AcquisitionEngine& engine, CycleMode mode) {
     if (wanted) {
         KeepCurrentSlot(engine.SavedTrace, engine.SavedMakeup);
     }
-    const NearEndSettings narrow = NarrowPulseSettings(
-        DynamicRangeClass, ModelCode, TestParameters.WavelengthCode, pulse, attenuation);
+    const NearEndSettings narrow =
+        ChosenFront(engine, mode,
+                    NarrowPulseSettings(DynamicRangeClass, ModelCode, TestParameters.WavelengthCode,
+                                        pulse, attenuation),
+                    wanted && edge >= kMinSpliceEdge, plateauEnd, edge, pulse, attenuation);
     TestParameters.PulseIndex = narrow.pulseIndex;
     TestParameters.AttenuationIndex = narrow.attenuationIndex;
     if (RunCycle(engine, mode, kAuxiliarySet)) {

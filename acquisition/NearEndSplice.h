@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/AcquisitionEngine.h"
+#include "acquisition/AutoTestSettings.h"
 #include "acquisition/TraceData.h"
 
 #include <cstdint>
@@ -58,6 +59,15 @@ struct NearEndSettings {
 NearEndSettings NarrowPulseSettings(uint16_t rangeClass, uint16_t modelCode,
                                     uint16_t wavelengthCode, uint16_t pulseIndex,
                                     uint16_t attenuationIndex);
+
+// The front for a join, by the automatic test's rules where the module's own front leaves the
+// fibre at the join short of the end margin over the noise the finished trace (`finalCycles`)
+// will have: the narrowest pulse from the module's up to `widest` that meets it, at the module's
+// gain or as much less as keeps the near end below full scale. `back` is the test's own trace
+// read as a trial whose end level is its level at the join. The module's front when it meets
+// the margin or no pulse does.
+NearEndSettings FrontMeetingMargin(const TrialReading& back, NearEndSettings module,
+                                   uint16_t widest, uint32_t finalCycles);
 
 // The general near-end pass after a normal cycle; leaves the pulse and attenuation indices as
 // it found them.

@@ -354,4 +354,36 @@ TEST(AveragedTest, ASpliceJustInFrontOfTheJoinIsPlacedWhereItStarts) {
     }
 }
 
+// A long-reach module's averaged test with 3000 ns at full gain on 30 km: the wide trace is
+// clipped out to 10.6 km, and the front in front of the join must stand clear of its noise
+// there, every cycle of it measured alike, for a 0.18 dB splice at 7.7 km to be placed where it
+// starts.
+TEST(AveragedTest, ASpliceOnTheNearEndFrontFarOutIsPlacedWhereItStarts) {
+    const dev::BandValues a = {0.325, 0.197, 0.219};
+    dev::FibreLink link;
+    link.Fibre(3207, a).Connector(0.29, -36).Fibre(4515, a).Splice(0.18);
+    link.Fibre(8575, a).Bend({0.08, 0.25, 0.33}).Fibre(13468, a).AngledEnd();
+    for (const uint32_t seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        link.seed = seed;
+        AcquisitionHarness h(link);
+        ModelCode = 2208;
+        TestParameters.RangeIndex = 7;
+        TestParameters.PulseIndex = 11;
+        TestParameters.AttenuationIndex = 0;
+        TestParameters.AverageCount = 5;
+        RecordingHost host;
+        OtdrTestControl control(*h.engine, host);
+        ASSERT_TRUE(RunAveragedAt1310AndAnalyse(h, control));
+        ASSERT_TRUE(TraceMakeups[0].Joined());
+        const double frontPulseM = TraceMakeups[0].pieces[0].pulseNs * 0.1499 / 1.468;
+        const int splice = EventWithin(7722, 50);
+        ASSERT_GE(splice, 0) << "the splice";
+        EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000, 7722,
+                    2 * MetresPerSample + 0.02 * frontPulseM);
+        EXPECT_NEAR(EventTable.EventLoss[0][splice], 0.18, 0.03);
+        control.ToggleOtdrTest();
+    }
+}
+
 } // namespace

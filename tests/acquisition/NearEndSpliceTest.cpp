@@ -125,6 +125,39 @@ TEST(NearEndSplice, NarrowPulseSettingsByClassAndModel) {
     }
 }
 
+// The test's own 3000 ns trace at full gain, read at the join: its level there and after the
+// front connector decide the front. The module's 160 ns at attenuation 3 stays where it stands
+// 10 dB over the noise at the join; else the narrowest wider pulse that does, at the module's gain
+// or less where that would clip the near end; the module's front when no pulse up to 1000 ns
+// does.
+TEST(NearEndSplice, TheFrontMeetsTheEndMarginAtTheJoin) {
+    struct Case {
+        int32_t atJoin;
+        int32_t nearEnd;
+        NearEndSettings want;
+    };
+    const Case cases[] = {
+        {26000, 27100, {6, 3}}, // 11.2 dB over the noise at 160 ns
+        {23619, 27100, {7, 3}}, // 8.8 dB at 160 ns, 10.3 dB at 320 ns
+        {24000, 35000, {9, 4}}, // 320 and 500 ns clip at attenuation 3 and fall short at 4
+        {20000, 27100, {6, 3}}, // not even 1000 ns reaches the margin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atJoin);
+        TrialReading back;
+        back.range = 7;
+        back.pulse = 11;
+        back.attenuation = 0;
+        back.cycles = 1;
+        back.floor = 950;
+        back.endLevel = c.atJoin;
+        back.nearLevel = c.nearEnd;
+        const NearEndSettings got = FrontMeetingMargin(back, {6, 3}, 10, 1);
+        EXPECT_EQ(got.pulseIndex, c.want.pulseIndex);
+        EXPECT_EQ(got.attenuationIndex, c.want.attenuationIndex);
+    }
+}
+
 TEST(NearEndSplice, NarrowPulsesAndUnsaturatedTracesAreLeftAlone) {
     AcquisitionHarness h;
     TestParameters.RangeIndex = 6;
