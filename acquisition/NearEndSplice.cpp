@@ -221,12 +221,25 @@ double PulseGathering(double fall, double points) {
     return kw > 1e-9 ? kLevelsPerDecadeOfPower * std::log10(std::expm1(kw) / kw) : 0.0;
 }
 
+// The spread of the difference of two block means of `count` points from `first` on, from the
+// points' deviation from their mean (which the fibre's fall across the block only adds to).
+double BlockMeanNoise(const TraceSlot& slot, int first, int count) {
+    const int mean = SlotWindowMean(slot, first, count);
+    double square = 0;
+    for (int i = first; i < first + count; ++i) {
+        square += (slot[i] - mean) * static_cast<double>(slot[i] - mean);
+    }
+    return std::sqrt(2.0 * square) / count;
+}
+
 // Where the front shows an event whose fall the back's wider pulse spreads over the edge: the
 // point from which its level falls, across the front's own pulse, by more than the fibre does
-// and than its noise could, on light well clear of that noise, within `reach` points in front of
-// the edge; -1 when none does.
+// and than four spreads of its noise could, on light clear of that noise, within `reach` points
+// in front of the edge; -1 when none does. A narrow front chosen to just meet the end margin
+// stands about 10 dB over its noise there, and the fall of a 0.1 dB splice still stands out.
 int FallAcrossEdge(const TraceSlot& front, int edge, int reach, int frontPulse,
                    int32_t clearLevel) {
+    constexpr double kNoiseSpreads = 4;
     constexpr int kEventFall = 80; // 0.08 dB
     constexpr int kGap = 2;
     const int block = std::max(50, frontPulse);
@@ -243,7 +256,8 @@ int FallAcrossEdge(const TraceSlot& front, int edge, int reach, int frontPulse,
         }
         const int drop = before - SlotWindowMean(front, x + frontPulse + kGap, block) -
                          static_cast<int>(fibre * span);
-        if (drop > bestDrop) {
+        if (drop > bestDrop &&
+            drop > kNoiseSpreads * BlockMeanNoise(front, x - kGap - block, block)) {
             best = x;
             bestDrop = drop;
         }
@@ -285,8 +299,7 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
     // on both traces: its fall there stays whole on the front, the edge past where the back
     // still holds any of it, where the front still shows light there.
     if (backPiece.pulseNs > frontPiece.pulseNs) {
-        const int at =
-            FallAcrossEdge(front, plan.edge, backPulse, frontPulse, floor + 2 * kLitMargin);
+        const int at = FallAcrossEdge(front, plan.edge, backPulse, frontPulse, floor + kLitMargin);
         const int past = at + backPulse + frontPulse + kFallSettle;
         if (at >= 0 && past + kMatchWindow < kTracePoints &&
             frontLit(past + kMatchHalfWindow, kLitMargin, kMatchWindow)) {

@@ -4,7 +4,10 @@
 #include "acquisition/TraceSaturation.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -155,6 +158,59 @@ TEST(NearEndSplice, TheFrontMeetsTheEndMarginAtTheJoin) {
         const NearEndSettings got = FrontMeetingMargin(back, {6, 3}, 10, 1);
         EXPECT_EQ(got.pulseIndex, c.want.pulseIndex);
         EXPECT_EQ(got.attenuationIndex, c.want.attenuationIndex);
+    }
+}
+
+// A narrow front that just meets the end margin stands about 10 dB over its noise at the join. A
+// 0.11 dB step there, 52 points in front of where 3000 ns leaves its plateau, lies through that
+// wide pulse on both traces: the edge moves past where the back still holds any of its fall. The
+// noise of a front 6 dB over its floor, falling as fibre does, moves nothing.
+TEST(NearEndSplice, AStepJustInFrontOfTheEdgeStaysWholeOnAFrontTenDecibelsOverItsNoise) {
+    constexpr int kEdge = 3166;
+    constexpr int kStep = kEdge - 52;
+    constexpr int32_t kFloor = 1000;
+    constexpr double kSpacing = 4.0845;
+    constexpr double kFall = 1.4; // 0.34 dB/km
+    constexpr int32_t kFullScale = 24000;
+    constexpr int kBackPulse = 75; // 3000 ns
+    struct Case {
+        const char* name;
+        int32_t overFloor; // at the edge
+        double noise;      // per point
+        int32_t step;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a 0.11 dB step, 10 dB over the floor", 10000, 25, 110, true},
+        {"plain fibre, 10 dB over the floor", 10000, 25, 0, false},
+        {"plain fibre in heavy noise, 6.5 dB over the floor", 6500, 300, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 draw(11);
+        std::normal_distribution<double> noise(0.0, c.noise);
+        std::normal_distribution<double> floorNoise(0.0, 200.0);
+        TraceSlot front{};
+        TraceSlot back{};
+        for (int i = 0; i < kTracePoints; ++i) {
+            const double fibre =
+                kFloor + c.overFloor + kFall * (kEdge - i) - (i >= kStep ? c.step : 0);
+            const bool lit = i < 13000;
+            front[i] = static_cast<uint16_t>(
+                std::lround(lit ? fibre + noise(draw) : kFloor + floorNoise(draw)));
+            // The wide pulse spreads the step over its length, 8 dB brighter and smooth.
+            const double spread =
+                std::clamp((i - kStep) / static_cast<double>(kBackPulse), 0.0, 1.0);
+            back[i] = static_cast<uint16_t>(std::lround(
+                lit ? kFloor + c.overFloor + 8000 + kFall * (kEdge - i) - spread * c.step : 500.0));
+        }
+        const JoinPlan plan = PlanJoin(front, {0, 320, 3, kFullScale}, back,
+                                       {0, 3000, 0, kFullScale + 8000}, kEdge, kSpacing);
+        if (c.moves) {
+            EXPECT_GE(plan.edge, kStep + kBackPulse);
+        } else {
+            EXPECT_EQ(plan.edge, kEdge);
+        }
     }
 }
 
