@@ -817,13 +817,18 @@ private:
         // Within 3 dB of the floor the light is no more than the noise, and the log of the two
         // bends the trace where it fades into it: a step found there is the noise's.
         // (Only where the floor is the noise's: a fibre filling the trace leaves none to go by.)
+        // A step is found up to a pulse into its own fall, so the light it stands in is also
+        // read in front of that fall (a 1 dB bend under 20 us, found on its fall, the light in
+        // front of it 3.4 dB over the floor).
         // The light the loss is read on past the event may sink that close too: the trace
         // flattens there, a line fitted over it tilts, and the two lines part at the event with
         // no step between them. A loss read so is a step only where the trace past the pulse
         // already lies below the line before by half of it.
+        const int inFront = std::max(Mean(p - kClearBlock, p - 1),
+                                     Mean(p - PulsePoints() - kClearBlock, p - PulsePoints() - 1));
         const bool onTheNoise =
             !reflective && FloorIsTheNoise(a_.FibreEndIndex) &&
-            (Mean(p - kClearBlock, p - 1) < floor_ + kClearOfFloor ||
+            (inFront < floor_ + kClearOfFloor ||
              (std::fabs(loss) * 1000 < kClearOfFloor &&
               AfterLineLevel(n) < floor_ + kClearOfFloor && !DropsPastPulse(n, before, loss)));
         if (tooSmall || nearStart || onTheNoise || (!reflective && InTheNoise(n, p))) {

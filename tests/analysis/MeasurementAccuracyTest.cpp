@@ -403,6 +403,28 @@ TEST(MeasurementAccuracy, ABendIntoTheNoiseUnderAWidePulseIsFound) {
     EXPECT_GE(found, kDraws - kLostElsewhere);
 }
 
+// The same bend found on its own fall, the light in front of the fall 3-4 dB over the floor and
+// the light behind it below that: the trace past its pulse lies below the line before it by the
+// loss, which the log of light and noise cannot make (it holds a fading trace up, never down), so
+// it is a step, not the noise's bend. Over many draws it is found every time, with its loss.
+TEST(MeasurementAccuracy, ABendFoundOnItsFallInLightNearTheNoiseStays) {
+    constexpr int kRange = 9;
+    constexpr int kPulseIndex = 15; // 20 us
+    dev::FibreLink link;
+    link.Fibre(71680).Connector(0.5, -45).Fibre(47104).Splice(0.2).Fibre(26624);
+    link.Bend({0.5, 1.0, 1.3}).Fibre(59392).End(-14);
+    for (uint32_t seed = 101; seed <= 116; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
+        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
+        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 0, kRange);
+        Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
+        const int bend = a.Near(145408, 2 * 20000 * kPulseMetresPerNs);
+        ASSERT_GE(bend, 0) << "the bend is missed";
+        EXPECT_NEAR(EventTable.EventLoss[2][bend], 1.0, 0.6);
+    }
+}
+
 // A 1 dB bend 115 km out under 20 us, on a noisy join: the next detection on the noise behind
 // it may stop the search for the bend's start short of its own detection, to leave room for a
 // fall of its own. Such a search cannot reach the whole fall, and no reflection is fitted there
