@@ -425,6 +425,39 @@ TEST(MeasurementAccuracy, ABendFoundOnItsFallInLightNearTheNoiseStays) {
     }
 }
 
+// A 1 dB bend further out, the light in front of it about 3 dB over the floor and behind it
+// about 2 dB: the passes see nothing on most draws, and the plain search stops where the trace
+// sinks to 3 dB over its floor. Logged from the mean light of a few samples, the trace still
+// falls as fibre there and shows the step (27 of 40 draws found it without that search, 36 with
+// it), and no step where the fibre has none.
+TEST(MeasurementAccuracy, ABendInLightNearTheNoiseThePassesMissIsFound) {
+    constexpr int kRange = 9;
+    constexpr int kPulseIndex = 15; // 20 us
+    constexpr double kBendM = 147000;
+    constexpr int kDraws = 40;
+    constexpr int kLeastFound = 34;
+    const double window = 2 * 20000 * kPulseMetresPerNs;
+    dev::FibreLink link;
+    link.Fibre(71680).Connector(0.5, -45).Fibre(47104).Splice(0.2).Fibre(kBendM - 118784);
+    link.Bend({0.5, 1.0, 1.3}).Fibre(204800 - kBendM).End(-14);
+    int found = 0;
+    for (uint32_t seed = 201; seed < 201 + kDraws; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
+        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
+        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 0, kRange);
+        Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
+        found += a.Near(kBendM, window) >= 0 ? 1 : 0;
+        for (int i = 0; i + 1 < a.Count(); ++i) {
+            const bool real = std::fabs(a.Metres(i) - 71680) <= window ||
+                              std::fabs(a.Metres(i) - 118784) <= window ||
+                              std::fabs(a.Metres(i) - kBendM) <= window;
+            EXPECT_TRUE(real) << "an event at " << a.Metres(i) << " m where the fibre has none";
+        }
+    }
+    EXPECT_GE(found, kLeastFound);
+}
+
 // A 1 dB bend 115 km out under 20 us, on a noisy join: the next detection on the noise behind
 // it may stop the search for the bend's start short of its own detection, to leave room for a
 // fall of its own. Such a search cannot reach the whole fall, and no reflection is fitted there
