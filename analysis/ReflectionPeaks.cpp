@@ -35,6 +35,8 @@ struct Neighbourhood {
     int lag = 0; // how far behind its foot the event may lie
     int pulse = 1;
     double filter = 0; // the receiver's time constant, in points
+    // The noise is read about the line of the backscatter too, and the larger spread holds.
+    bool spreadAboutLine = false;
 };
 
 // The neighbourhood of event k (1-based); `behindFoot` lets the event lie that many points
@@ -75,6 +77,16 @@ double SpreadBefore(const TraceSlot& raw, int at, int step) {
         steps += std::abs(SampleAt(raw, i) - SampleAt(raw, i - step));
     }
     return kSpreadOfSteps * static_cast<double>(steps) / (kNoiseSpan * step);
+}
+
+// The spread of the points before `at` about their line. The receiver's filter ties
+// neighbouring samples together where its time constant spans several of them, and their steps
+// then understate the noise of one sample.
+double SpreadAboutLineBefore(const TraceSlot& raw, int at, int step) {
+    const int first = at - kNoiseSpan * step;
+    const int last = at - 1;
+    const TraceLine line = FitTraceLine(raw, first, last);
+    return std::sqrt(line.residual / std::max(1, last - first - 1));
 }
 
 // The lowest level the trace falls back to after a reflection at foot: a clipped one stays at
@@ -182,6 +194,9 @@ Rise RiseOf(const TraceSlot& raw, const Neighbourhood& around, int sampleStep) {
     r.height = steepest;
     // The noise before the rise, clear of the points the filter spreads it over.
     r.spread = SpreadBefore(raw, rise - kRiseSpan, sampleStep);
+    if (n.spreadAboutLine) {
+        r.spread = std::max(r.spread, SpreadAboutLineBefore(raw, rise - kRiseSpan, sampleStep));
+    }
     const int step = std::max(kMinPeak / 5, static_cast<int>(3 * r.spread));
     int foot = rise;
     for (int j = rise + 1; j <= std::min(rise + kRiseSpan, n.hi); ++j) {
@@ -308,8 +323,12 @@ uint16_t ReflectionEntry(const TraceAnalyzer& engine, int k, const PeakContext& 
         !FloorIsTheNoise(engine.FibreEndIndex)) {
         return entry;
     }
+    // That search spans a long stretch of noisy light, and a noise peak there must not pass for
+    // the end's reflection: the noise is read about the backscatter's line as well.
     const int fall = static_cast<int>(std::ceil(kEndFallPulses * n.pulse));
-    return ReflectionAround(Around(engine, k, c, fall), c);
+    Neighbourhood further = Around(engine, k, c, fall);
+    further.spreadAboutLine = true;
+    return ReflectionAround(further, c);
 }
 
 namespace {

@@ -423,3 +423,32 @@ TEST(JoinedTraceEvents, ASplitterInLightNearTheNoiseIsPlacedAtItsFallBehindTheDe
         EXPECT_FALSE(m > 30000 && m < splitterM - pulseM) << "an event on the noise at " << m;
     }
 }
+
+// A short link behind a 1:4 splitter under the automatic test's 50 ns: the light ends at an
+// angled end, and the search for the end's reflection reaches a pulse and a quarter in front of
+// where the light sank into the noise. The receiver's filter spans several samples at that
+// pulse, so neighbouring samples move together and their steps understate the noise: on this
+// draw a noise peak 50 points in front of the fall passed for a -76 dB reflection (-75 dB at
+// 1550 nm) and took the end 6.3 m early. At both wavelengths the end has no reflection and lies
+// at its fall.
+TEST(JoinedTraceEvents, AnAngledEndUnderAShortPulseHasNoReflectionInFrontOfIt) {
+    const dev::BandValues fibre = {0.3372, 0.1851, 0.2013};
+    dev::FibreLink link;
+    link.Fibre(450.94, fibre).Bend({0.058, 0.1739, 0.2318}).Fibre(108.12, fibre);
+    link.Splitter(4, 0.3405).Fibre(261.59, fibre).Connector(0.453, -55.81);
+    link.Fibre(215.55, fibre).AngledEnd();
+    link.seed = 2725920038;
+    const double endM = link.LengthM();
+    for (uint16_t slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        AcquisitionHarness h(link);
+        RunAutomaticAndAnalyse(h, slot);
+        const int n = EventTable.EventCount[0];
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 50);
+        // Two samples and 2 % of the pulse.
+        const double bound = 2 * MetresPerSample + 0.02 * 50 * 0.1499 / 1.468;
+        EXPECT_NEAR(EventTable.EventDistance[0][n - 1] * 1000.0, endM, bound);
+        EXPECT_EQ(EventTable.EventReflectance[0][n - 1], 0.0F);
+    }
+}
