@@ -199,8 +199,8 @@ double PulsePoints(const TracePiece& piece, double metresPerSample) {
     return piece.pulseNs * kPulseMetresPerNs / std::max(metresPerSample, 1e-6);
 }
 
-// How fast the front falls (levels per point) over the fibre before the edge, 0 when too little
-// of it shows.
+// How fast the front falls (levels per point) over the 200 points before the edge, from the means
+// of their two halves; 0 when too little of it shows.
 double FrontFall(const TraceSlot& front, int edge) {
     constexpr int kHalf = 100;
     const int first = std::max(kMinSpliceEdge, edge - 2 * kHalf);
@@ -211,6 +211,41 @@ double FrontFall(const TraceSlot& front, int edge) {
     const double drop =
         SlotWindowMean(front, first, half) - SlotWindowMean(front, first + half, half);
     return std::max(0.0, drop / half);
+}
+
+// Level drops from each block of 25 points to the next between `first` and `edge`, and their
+// middle: a step lies in one or two of them, the fibre's fall in all.
+struct BlockDrops {
+    static constexpr int kBlock = 25;
+    std::vector<int> drops;
+    int middle = 0;
+};
+
+BlockDrops DropsBetween(const TraceSlot& front, int first, int edge) {
+    BlockDrops d;
+    first = std::max(kMinSpliceEdge, first);
+    const int blocks = (edge - first) / BlockDrops::kBlock;
+    for (int b = 0; b + 1 < blocks; ++b) {
+        d.drops.push_back(
+            SlotWindowMean(front, first + b * BlockDrops::kBlock, BlockDrops::kBlock) -
+            SlotWindowMean(front, first + (b + 1) * BlockDrops::kBlock, BlockDrops::kBlock));
+    }
+    if (!d.drops.empty()) {
+        std::vector<int> sorted = d.drops;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        d.middle = sorted[sorted.size() / 2];
+    }
+    return d;
+}
+
+// The same read on the middle of the drops from block to block over those 200 points: a step the
+// edge lies behind (a splitter the front still shows light past) lies in one or two of them, and
+// taken whole it reads as fibre falling many times as steeply.
+double FibreFall(const TraceSlot& front, int edge) {
+    constexpr int kSpan = 200;
+    const BlockDrops d = DropsBetween(front, edge - kSpan, edge);
+    return d.drops.empty() ? 0.0
+                           : std::max(0.0, static_cast<double>(d.middle) / BlockDrops::kBlock);
 }
 
 // A pulse w points long gathers the backscatter of the w points in front of where its end lies,
@@ -230,6 +265,28 @@ double BlockMeanNoise(const TraceSlot& slot, int first, int count) {
         square += (slot[i] - mean) * static_cast<double>(slot[i] - mean);
     }
     return std::sqrt(2.0 * square) / count;
+}
+
+// The end of the last step the front shows between `first` and `edge`: a drop from one block to
+// the next by more than the fibre's fall (their middle drop), 0.08 dB and four spreads of the
+// blocks' noise; -1 when none does.
+int LastStepEnd(const TraceSlot& front, int first, int edge) {
+    constexpr int32_t kStep = 80;
+    constexpr double kSpreads = 4;
+    constexpr int kBlock = BlockDrops::kBlock;
+    first = std::max(kMinSpliceEdge, first);
+    const BlockDrops d = DropsBetween(front, first, edge);
+    if (d.drops.size() < 2) {
+        return -1;
+    }
+    const int fibre = std::max(0, d.middle);
+    for (int b = static_cast<int>(d.drops.size()) - 1; b >= 0; --b) {
+        const double noise = BlockMeanNoise(front, first + (b + 1) * kBlock, kBlock);
+        if (d.drops[b] > fibre + std::max<double>(kStep, kSpreads * noise)) {
+            return first + (b + 2) * kBlock;
+        }
+    }
+    return -1;
 }
 
 // Where the front shows an event whose fall the back's wider pulse spreads over the edge: the
@@ -321,15 +378,23 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
                            [full](uint16_t v) { return v < full; });
     };
     const bool moved = lit < plan.edge;
+    bool hidden = false;
     if (moved) {
         // Where the back stays clipped over most of its own fall it shows too little of where
         // that fall starts: the front keeps the fall, the join just past it.
         const int past = std::min(lit + frontPulse + kFallSettle, kLastPoint);
         const int hiddenTo = std::min(past + backPulse / 2, kTracePoints);
-        const bool hidden = std::none_of(back.begin() + past, back.begin() + hiddenTo,
-                                         [full](uint16_t v) { return v < full; });
+        hidden = std::none_of(back.begin() + past, back.begin() + hiddenTo,
+                              [full](uint16_t v) { return v < full; });
         plan.edge =
             hidden ? past : std::max(kMinSpliceEdge, lit - kLitWindow - frontPulse - kFallSettle);
+        // The back spreads a step the front shows over its own pulse, clipped or on its fall: the
+        // edge lies past that spread, as far as the front still shows light.
+        const int step =
+            hidden ? -1 : LastStepEnd(front, plan.edge - kMatchSpan - backPulse, plan.edge);
+        if (step >= 0) {
+            plan.edge = std::max(plan.edge, std::min(lit, step + backPulse + kFallSettle));
+        }
     }
     if (!moved && frontLit(plan.edge + kMatchHalfWindow, kLitMargin, kMatchWindow) &&
         backClear(plan.edge - kMatchHalfWindow, kMatchWindow)) {
@@ -339,10 +404,15 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
     // The shift is one ratio of gains along the whole overlap: the middle of the block
     // differences where both hold light below full scale, which an event's fall, seen
     // differently through the two pulses, cannot move.
+    // Behind a step the front shows, the back spreads it over its own pulse: its blocks there
+    // read that fall, not the ratio.
+    const int step = LastStepEnd(front, plan.edge - kMatchSpan - backPulse, plan.edge);
+    const int spreadTo = step < 0 ? 0 : step + backPulse + kFallSettle;
     std::vector<int> differences;
     for (int x = std::max(kMinSpliceEdge, plan.edge - kMatchSpan); x + kMatchBlock <= plan.edge;
          x += kMatchBlock) {
-        if (frontLit(x + kMatchBlock, kLitMargin, kMatchBlock) && backClear(x, kMatchBlock)) {
+        if (x >= spreadTo && frontLit(x + kMatchBlock, kLitMargin, kMatchBlock) &&
+            backClear(x, kMatchBlock)) {
             differences.push_back(SlotWindowMean(back, x, kMatchBlock) -
                                   SlotWindowMean(front, x, kMatchBlock));
         }
@@ -357,7 +427,12 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
     // past): the shift is the ratio of the two settings, pulse energy and gain steps, with what
     // either trace was moved by before (a piece's full scale carries its shifts) and the light a
     // wide pulse gathers from the brighter fibre in front of its end.
-    const double fall = FrontFall(front, plan.edge);
+    // The two halves' read of the fibre's fall holds all its points; where the front shows a step
+    // there, the blocks' middle drop. Where the back hides the front's sinking fall under its
+    // clipping, the join keeps the read it was placed on.
+    constexpr int kFallSpan = 200;
+    const bool stepInFall = !hidden && LastStepEnd(front, plan.edge - kFallSpan, plan.edge) >= 0;
+    const double fall = stepInFall ? FibreFall(front, plan.edge) : FrontFall(front, plan.edge);
     const double moves = frontPiece.fullScaleLevel > 0 && backPiece.fullScaleLevel > 0
                              ? backPiece.fullScaleLevel - frontPiece.fullScaleLevel
                              : 0.0;

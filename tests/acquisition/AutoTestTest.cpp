@@ -10,6 +10,7 @@
 #include "support/FibreFixtures.h"
 #include "tests/acquisition/AcquisitionHarness.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -628,6 +629,40 @@ TEST(AutoTest, ASplitterTheWideTraceIsClippedOverIsPlacedOnTheNearEndTrace) {
         ASSERT_FALSE(events.empty());
         EXPECT_NEAR(events.front(), 14339, 2 * MetresPerSample + 0.02 * kFrontPulseM)
             << "join at point " << TraceMakeups[0].pieces[1].firstPoint;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A 1:16 splitter 1.7 km out on a 22.6 km link at 1310 nm: the long-reach module's 1000 ns
+// near-end trace goes on behind it a few dB over its margin, and the join comes back in front of
+// where that light sinks, past the splitter, where the wide trace still spreads the splitter's
+// fall. The two traces are matched by their settings and the fall of the fibre in front of the
+// join, not by that spread nor with the splitter's step taken for the fibre's fall: either raised
+// the front by up to 9 dB, and the join showed as a false loss.
+TEST(AutoTest, AJoinJustBehindASplitterKeepsTheFibreLevelAcrossIt) {
+    const dev::BandValues a = {0.321, 0.197, 0.201};
+    dev::FibreLink link;
+    link.Fibre(1666.4, a).Splitter(16, 0.37).Fibre(5638.1, a).Connector(0.32, -40.6);
+    link.Fibre(12783.1, a).Bend({0.29, 0.86, 1.14}).Fibre(2557.4, a).AngledEnd();
+    const double splitterDb = 10 * std::log10(16.0) + 0.37;
+    constexpr double kFrontPulseM = 1000 * 0.1499 / 1.468;
+    for (const uint32_t seed : {4279827704U, 1U, 2U, 3U, 4U, 5U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        link.seed = seed;
+        AcquisitionHarness h(link);
+        UseModule(2208);
+        StartAutomatic(0);
+        const AutoRun run = RunStages(*h.engine);
+        ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
+        ASSERT_TRUE(TraceMakeups[0].Joined()) << run.path;
+        const std::vector<double> events = AnalysedEventMetres(0);
+        ASSERT_GE(events.size(), 2U);
+        EXPECT_NEAR(events[0], 1666.4, 2 * MetresPerSample + 0.02 * kFrontPulseM) << "the splitter";
+        EXPECT_NEAR(EventTable.EventLoss[0][0], splitterDb, 0.1);
+        EXPECT_NEAR(events[1], 7304.6, 10) << "the connector, with nothing between";
     }
 }
 
