@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -606,6 +607,24 @@ TEST(AutoTest, APulseChosenBehindASplitterTheTrialSankAtKeepsTheBendsBehindIt) {
 
 namespace {
 
+// The automatic test at 1310 nm on the long-reach module, one run a noise draw, each ending on a
+// joined trace: `check` looks at the analysed events' distances.
+template <typename Check>
+void ForJoinedAutomaticRuns(dev::FibreLink link, std::initializer_list<uint32_t> seeds,
+                            Check check) {
+    for (const uint32_t seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        link.seed = seed;
+        AcquisitionHarness h(link);
+        UseModule(2208);
+        StartAutomatic(0);
+        const AutoRun run = RunStages(*h.engine);
+        ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
+        ASSERT_TRUE(TraceMakeups[0].Joined()) << run.path;
+        check(AnalysedEventMetres(0));
+    }
+}
+
 // A splitter just behind where the wide pulse leaves its plateau, at full gain clipped over most
 // of the splitter's fall, while the 1000 ns trace in front sinks into its noise at the splitter:
 // only the front shows where the fall starts, so it keeps that fall and the splitter is placed
@@ -616,20 +635,11 @@ TEST(AutoTest, ASplitterTheWideTraceIsClippedOverIsPlacedOnTheNearEndTrace) {
     link.Fibre(14339, a).Splitter(8, 0.57).Fibre(21040, a).Splice(0.18).Fibre(10628, a);
     link.Bend({0.18, 0.55, 0.74}).Fibre(8162, a).AngledEnd();
     constexpr double kFrontPulseM = 1000 * 0.1499 / 1.468;
-    for (const uint32_t seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        link.seed = seed;
-        AcquisitionHarness h(link);
-        UseModule(2208);
-        StartAutomatic(0);
-        const AutoRun run = RunStages(*h.engine);
-        ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
-        ASSERT_TRUE(TraceMakeups[0].Joined()) << run.path;
-        const std::vector<double> events = AnalysedEventMetres(0);
+    ForJoinedAutomaticRuns(link, {1, 2, 3, 4, 5, 6, 7, 8}, [&](const std::vector<double>& events) {
         ASSERT_FALSE(events.empty());
         EXPECT_NEAR(events.front(), 14339, 2 * MetresPerSample + 0.02 * kFrontPulseM)
             << "join at point " << TraceMakeups[0].pieces[1].firstPoint;
-    }
+    });
 }
 
 } // namespace
@@ -649,21 +659,14 @@ TEST(AutoTest, AJoinJustBehindASplitterKeepsTheFibreLevelAcrossIt) {
     link.Fibre(12783.1, a).Bend({0.29, 0.86, 1.14}).Fibre(2557.4, a).AngledEnd();
     const double splitterDb = 10 * std::log10(16.0) + 0.37;
     constexpr double kFrontPulseM = 1000 * 0.1499 / 1.468;
-    for (const uint32_t seed : {4279827704U, 1U, 2U, 3U, 4U, 5U}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        link.seed = seed;
-        AcquisitionHarness h(link);
-        UseModule(2208);
-        StartAutomatic(0);
-        const AutoRun run = RunStages(*h.engine);
-        ASSERT_EQ(run.code, kAutoStageEnd) << run.path;
-        ASSERT_TRUE(TraceMakeups[0].Joined()) << run.path;
-        const std::vector<double> events = AnalysedEventMetres(0);
-        ASSERT_GE(events.size(), 2U);
-        EXPECT_NEAR(events[0], 1666.4, 2 * MetresPerSample + 0.02 * kFrontPulseM) << "the splitter";
-        EXPECT_NEAR(EventTable.EventLoss[0][0], splitterDb, 0.1);
-        EXPECT_NEAR(events[1], 7304.6, 10) << "the connector, with nothing between";
-    }
+    ForJoinedAutomaticRuns(
+        link, {4279827704U, 1, 2, 3, 4, 5}, [&](const std::vector<double>& events) {
+            ASSERT_GE(events.size(), 2U);
+            EXPECT_NEAR(events[0], 1666.4, 2 * MetresPerSample + 0.02 * kFrontPulseM)
+                << "the splitter";
+            EXPECT_NEAR(EventTable.EventLoss[0][0], splitterDb, 0.1);
+            EXPECT_NEAR(events[1], 7304.6, 10) << "the connector, with nothing between";
+        });
 }
 
 } // namespace

@@ -323,19 +323,15 @@ TEST(AveragedTest, AtTheDefaultSettingsAFibreLongerThanTheRangeEndsAtItsLastEven
 
 namespace {
 
-// A 0.11 dB splice just in front of where 3000 ns at full gain leaves its plateau: on the joined
-// trace its fall must lie whole on the 1000 ns front, not part on it and part spread by the wide
-// pulse behind the join, for the splice to be placed where it starts.
-TEST(AveragedTest, ASpliceJustInFrontOfTheJoinIsPlacedWhereItStarts) {
-    const dev::BandValues a = {0.357, 0.189, 0.200};
-    dev::FibreLink link;
-    link.Fibre(12708, a).Splice(0.11).Fibre(6317, a).Splice(0.14).Fibre(3845, a).AngledEnd();
-    constexpr double kFrontPulseM = 1000 * 0.1499 / 1.468;
+// An averaged test with 3000 ns at full gain on range 7 at 1310 nm on `model`, one a noise draw:
+// `check` looks at each joined trace's events.
+template <typename Check>
+void ForJoinedAveragedRuns(dev::FibreLink link, uint16_t model, Check check) {
     for (const uint32_t seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         link.seed = seed;
         AcquisitionHarness h(link);
-        ModelCode = 2001;
+        ModelCode = model;
         TestParameters.RangeIndex = 7;
         TestParameters.PulseIndex = 11;
         TestParameters.AttenuationIndex = 0;
@@ -344,14 +340,30 @@ TEST(AveragedTest, ASpliceJustInFrontOfTheJoinIsPlacedWhereItStarts) {
         OtdrTestControl control(*h.engine, host);
         ASSERT_TRUE(RunAveragedAt1310AndAnalyse(h, control));
         ASSERT_TRUE(TraceMakeups[0].Joined());
-        const int splice = EventWithin(12708, 100);
-        ASSERT_GE(splice, 0) << "the splice";
-        EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000, 12708,
-                    2 * MetresPerSample + 0.02 * kFrontPulseM)
-            << "join at point " << TraceMakeups[0].pieces[1].firstPoint;
-        EXPECT_NEAR(EventTable.EventLoss[0][splice], 0.11, 0.03);
+        check();
         control.ToggleOtdrTest();
     }
+}
+
+// A splice is found within `withinM` of `atM`, placed where it starts and with its loss.
+void ExpectSpliceOnTheFront(double atM, double withinM, double lossDb) {
+    const double frontPulseM = TraceMakeups[0].pieces[0].pulseNs * 0.1499 / 1.468;
+    const int splice = EventWithin(atM, withinM);
+    ASSERT_GE(splice, 0) << "the splice";
+    EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000, atM,
+                2 * MetresPerSample + 0.02 * frontPulseM)
+        << "join at point " << TraceMakeups[0].pieces[1].firstPoint;
+    EXPECT_NEAR(EventTable.EventLoss[0][splice], lossDb, 0.03);
+}
+
+// A 0.11 dB splice just in front of where 3000 ns at full gain leaves its plateau: on the joined
+// trace its fall must lie whole on the 1000 ns front, not part on it and part spread by the wide
+// pulse behind the join, for the splice to be placed where it starts.
+TEST(AveragedTest, ASpliceJustInFrontOfTheJoinIsPlacedWhereItStarts) {
+    const dev::BandValues a = {0.357, 0.189, 0.200};
+    dev::FibreLink link;
+    link.Fibre(12708, a).Splice(0.11).Fibre(6317, a).Splice(0.14).Fibre(3845, a).AngledEnd();
+    ForJoinedAveragedRuns(link, 2001, [] { ExpectSpliceOnTheFront(12708, 100, 0.11); });
 }
 
 // A long-reach module's averaged test with 3000 ns at full gain on 30 km: the wide trace is
@@ -363,27 +375,7 @@ TEST(AveragedTest, ASpliceOnTheNearEndFrontFarOutIsPlacedWhereItStarts) {
     dev::FibreLink link;
     link.Fibre(3207, a).Connector(0.29, -36).Fibre(4515, a).Splice(0.18);
     link.Fibre(8575, a).Bend({0.08, 0.25, 0.33}).Fibre(13468, a).AngledEnd();
-    for (const uint32_t seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        link.seed = seed;
-        AcquisitionHarness h(link);
-        ModelCode = 2208;
-        TestParameters.RangeIndex = 7;
-        TestParameters.PulseIndex = 11;
-        TestParameters.AttenuationIndex = 0;
-        TestParameters.AverageCount = 5;
-        RecordingHost host;
-        OtdrTestControl control(*h.engine, host);
-        ASSERT_TRUE(RunAveragedAt1310AndAnalyse(h, control));
-        ASSERT_TRUE(TraceMakeups[0].Joined());
-        const double frontPulseM = TraceMakeups[0].pieces[0].pulseNs * 0.1499 / 1.468;
-        const int splice = EventWithin(7722, 50);
-        ASSERT_GE(splice, 0) << "the splice";
-        EXPECT_NEAR(EventTable.EventDistance[0][splice] * 1000, 7722,
-                    2 * MetresPerSample + 0.02 * frontPulseM);
-        EXPECT_NEAR(EventTable.EventLoss[0][splice], 0.18, 0.03);
-        control.ToggleOtdrTest();
-    }
+    ForJoinedAveragedRuns(link, 2208, [] { ExpectSpliceOnTheFront(7722, 50, 0.18); });
 }
 
 } // namespace
