@@ -771,8 +771,9 @@ private:
     // lines). Where they read a loss, more precisely, and the two reads agree within their errors
     // (lines that cross another step of the fibre read that one), the loss is the mean of the two
     // reads each weighed by its precision, read on the plain lines' fit ranges; the error kept is
-    // the plain lines' own, since the two reads share samples. Returns the standard deviation
-    // (dB) of the loss kept.
+    // the plain lines' own, since the two reads share samples. Where they disagree because the
+    // event's own line past it lies on the end of a wide pulse's spread, the plain read alone is
+    // kept. Returns the standard deviation (dB) of the loss kept.
     double ReadOnPlainLines(int n, int p, float& loss) {
         const double lossNoise = LossReadNoise(n, p);
         if (Reflective(n)) {
@@ -781,11 +782,15 @@ private:
         const SectionStep plain = PlainStep(n, p);
         const double plainLoss = plain.size * 0.001;
         const double plainError = plain.error * 0.001;
-        if (!(plainError > 0 && plainError < lossNoise && plainLoss > 0 &&
-              std::fabs(plainLoss - loss) <= kReadsAgree * std::hypot(plainError, lossNoise))) {
+        if (!(plainError > 0 && plainError < lossNoise && plainLoss > 0)) {
             return lossNoise;
         }
-        const double ownWeight = 1.0 / (lossNoise * lossNoise);
+        const bool agree =
+            std::fabs(plainLoss - loss) <= kReadsAgree * std::hypot(plainError, lossNoise);
+        if (!agree && !OwnLineAfterOnTheSpread(n, p, plain, loss)) {
+            return lossNoise;
+        }
+        const double ownWeight = agree ? 1.0 / (lossNoise * lossNoise) : 0.0;
         const double plainWeight = 1.0 / (plainError * plainError);
         loss = static_cast<float>((loss * ownWeight + plainLoss * plainWeight) /
                                   (ownWeight + plainWeight));
@@ -794,6 +799,28 @@ private:
         before.end = plain.beforeLast;
         StoreRanges(n, before, plain.afterFirst, plain.afterLast, p);
         return plainError;
+    }
+
+    // Whether the line event n's own loss was read on past it is shorter than a pulse and lies
+    // above the plain line past the step by at least half of what the two reads part by: a wide
+    // pulse spreads a step over its own length, and a line cut that short (by the noise or the
+    // next event) lies on the end of the spread, where the trace has not yet come down to the
+    // fibre behind the step. Its read is short of the step, not merely noisy. The end of a spread
+    // already lies below most of the step (its fall in dB steepens to the end): an own read short
+    // of half the plain one reads no such spread, but a plain line crossing a step of its own.
+    bool OwnLineAfterOnTheSpread(int n, int p, const SectionStep& plain, float loss) const {
+        const auto& r = EventTable.EventFitRanges[slot_][n];
+        const int first = static_cast<int>(r[FitAfterStart]);
+        const int last = static_cast<int>(r[FitAfterEnd]);
+        const int pulse = std::max(lines_->PulsePoints(p), lines_->PulsePoints(plain.afterFirst));
+        const double parted = plain.size - loss * 1000.0;
+        if (last - first + 1 >= pulse || parted <= 0 || 2 * parted > plain.size ||
+            plain.afterLast - plain.afterFirst + 1 < pulse) {
+            return false;
+        }
+        const double above =
+            Mean(first, last) - LineAt(plain.afterFirst, plain.afterLast, (first + last) / 2.0);
+        return above >= 0.5 * parted;
     }
 
     // Low-loss and near-start deletions, the loss known to `lossNoise`; false when the event

@@ -45,4 +45,31 @@ TEST(WidePulseSteps, ASplitterSpreadByA20usPulseIsOneEventAtItsStart) {
     EXPECT_NEAR(EventTable.EventLoss[0][near[0]], splitterDb, 0.1);
 }
 
+// A 59.0 km link at 1550 nm: two bends 4 km apart behind a 1:8 splitter and a connector, on a
+// 20 us trace joined behind a 1000 ns one. The second bend's own line past it is cut by the light
+// sinking towards the noise a few dozen points past its pulse, still on the end of its spread;
+// the plain fibre past the spread runs on to the end. Its loss is read between the lines of plain
+// fibre either side of the whole spread.
+TEST(WidePulseSteps, ABendWhoseOwnLineEndsOnItsSpreadReadsTheFibrePastIt) {
+    const dev::BandValues fibre = {0.3108100821, 0.2055409791, 0.2223253878};
+    const double first = 0.1918708284;
+    const double second = 0.2501617232;
+    dev::FibreLink link;
+    link.Fibre(16336.684443, fibre).Splitter(8, 0.2604183217).Fibre(11786.598757, fibre);
+    link.Connector(0.5789393316, -41.2651945438).Fibre(7339.615306, fibre);
+    link.Bend({first, 3 * first, 4 * first}).Fibre(3961.486078, fibre);
+    link.Bend({second, 3 * second, 4 * second}).Fibre(19625.052582, fibre);
+    link.End(-18.9454488466);
+    link.seed = 3845602538;
+    AcquisitionHarness h(link);
+    RunAutomaticAndAnalyse(h, 1);
+    ASSERT_EQ(TraceMakeups[0].count, 2) << "a joined trace";
+    ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 20000);
+    constexpr double kBendM = 16336.684443 + 11786.598757 + 7339.615306 + 3961.486078;
+    const double pulseM = 20000 * 0.1499 / 1.468;
+    const std::vector<int> near = EventsWithin(kBendM, pulseM);
+    ASSERT_EQ(near.size(), 1U) << "one event at the second bend";
+    EXPECT_NEAR(EventTable.EventLoss[0][near[0]], 3 * second, 0.05);
+}
+
 } // namespace
