@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kMinPeak = 100; // 0.1 dB
+constexpr int kMinPeak = 100;               // 0.1 dB
+constexpr double kLevelsPerDecade = 5000.0; // trace levels are 5000 log10 of the power
 constexpr int kNoiseSpan = 40;
 constexpr int kRiseSpan = 3;
 constexpr int kRiseLead = 5; // the passes place a reflection at its rise or just after it
@@ -237,9 +238,54 @@ bool PointPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r) {
     return top > before + margin && top > after + margin;
 }
 
-// The pulse-mean test: the mean over the pulse from the foot against the levels before and after
-// it, for a pulse long enough to average the noise of single points down. The foot keeps clear of
-// the pulse of the event before: the fall from that reflection is not one of its own.
+double PowerOfLevel(int level) {
+    return std::pow(10.0, level / kLevelsPerDecade);
+}
+
+// The mean power over first..last.
+double MeanPower(const TraceSlot& raw, int first, int last) {
+    double sum = 0;
+    for (int i = first; i <= last; ++i) {
+        sum += PowerOfLevel(SampleAt(raw, i));
+    }
+    return sum / std::max(1, last - first + 1);
+}
+
+// The spread in power of one independent sample over the points before `at`; with
+// `aboutLine`, the spread of those powers about their line where that is larger (see
+// SpreadAboutLineBefore).
+double PowerSpreadBefore(const TraceSlot& raw, int at, int step, bool aboutLine) {
+    const int first = at - kNoiseSpan * step;
+    double steps = 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+    for (int i = first; i < at; ++i) {
+        const double y = PowerOfLevel(SampleAt(raw, i));
+        steps += std::fabs(y - PowerOfLevel(SampleAt(raw, i - step)));
+        const double x = i - first;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+        syy += y * y;
+    }
+    const double spread = kSpreadOfSteps * steps / (kNoiseSpan * step);
+    const double n = at - first;
+    const double vx = sxx - sx * sx / n;
+    const double cxy = sxy - sx * sy / n;
+    const double vy = syy - sy * sy / n;
+    if (!aboutLine || n < 3 || vx <= 0) {
+        return spread;
+    }
+    return std::max(spread, std::sqrt(std::max(0.0, vy - cxy * cxy / vx) / (n - 2)));
+}
+
+// The pulse-mean test: the mean over the pulse from the foot against the means before and after
+// it, for a pulse long enough to average the noise of single points down. The means are taken in
+// power, which the reflection adds to and the receiver's noise spreads alike: in levels the noise
+// of light a few dB over the floor swells and skews (a -42 dB end under 8 us at 44.7 km, 0.9 dB
+// over the backscatter in front of it, stood only 4.6 spreads of level means out of it, and
+// 8 in power). The foot keeps clear of the pulse of the event before: the fall from that
+// reflection is not one of its own.
 bool MeanPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r, int sampleStep) {
     const int len = n.pulse;
     if (len < kMinMeanPulse * sampleStep || r.foot < n.clearOf) {
@@ -247,11 +293,13 @@ bool MeanPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r, int s
     }
     const int side = std::max(len, kNoiseSpan);
     // Means over len and over side points, of independent samples every sampleStep points.
-    const double meanSpread = r.spread * std::sqrt(sampleStep * (1.0 / len + 1.0 / side));
-    const double margin = std::max<double>(kMinPeak, kPeakSpreads * meanSpread);
-    const double mean = ClippedMean(raw, r.foot, r.foot + len - 1);
-    const int before = ClippedMean(raw, r.foot - side, r.foot - 1);
-    const int after = ClippedMean(raw, r.foot + len + n.reach, r.foot + len + n.reach + side - 1);
+    const double spread = PowerSpreadBefore(raw, r.foot - kRiseSpan, sampleStep, n.spreadAboutLine);
+    const double meanSpread = spread * std::sqrt(sampleStep * (1.0 / len + 1.0 / side));
+    const double mean = MeanPower(raw, r.foot, r.foot + len - 1);
+    const double before = MeanPower(raw, r.foot - side, r.foot - 1);
+    const double after = MeanPower(raw, r.foot + len + n.reach, r.foot + len + n.reach + side - 1);
+    const double margin =
+        std::max(before * (PowerOfLevel(kMinPeak) - 1.0), kPeakSpreads * meanSpread);
     return mean > before + margin && mean > after + margin;
 }
 

@@ -452,3 +452,25 @@ TEST(JoinedTraceEvents, AnAngledEndUnderAShortPulseHasNoReflectionInFrontOfIt) {
         EXPECT_EQ(EventTable.EventReflectance[0][n - 1], 0.0F);
     }
 }
+
+// A -42 dB end at 44.7 km under the averaged test's 8 us at 1310 nm: the light in front of it
+// stands only a few dB over the noise, and the end's reflection lifts it by 0.9 dB for a pulse.
+// In levels the noise there swells and skews, and the mean over the pulse stood too few spreads
+// out of it: the end was read as no reflection and placed 533 m late, on its top. Measured in
+// power it is the reflection it is, at its rise.
+TEST(JoinedTraceEvents, AWeakEndReflectionOnLightNearTheNoiseIsOne) {
+    const dev::BandValues fibre = {0.3242, 0.1899, 0.2048};
+    dev::FibreLink link;
+    link.Fibre(10061.5, fibre).Connector(0.5503, -48.8).Fibre(11978.69, fibre);
+    link.Splice(0.1064).Fibre(8817.29, fibre).Bend({0.0672, 0.2015, 0.2686});
+    link.Fibre(13807.76, fibre).End(-42.265);
+    link.seed = 1457536298;
+    const double endM = link.LengthM();
+    AcquisitionHarness h(link);
+    RunAveragedAndAnalyse(h, 0, 8, 13, 0, 5);
+    const int n = EventTable.EventCount[0];
+    ASSERT_GT(n, 0);
+    // A tenth of the pulse: the trace tells a rise this deep in the noise only to a few points.
+    EXPECT_NEAR(EventTable.EventDistance[0][n - 1] * 1000.0, endM, 0.1 * 8000 * 0.1499 / 1.468);
+    EXPECT_NEAR(EventTable.EventReflectance[0][n - 1], 42.265, 1.0);
+}
