@@ -431,9 +431,18 @@ SectionLines::Span SectionLines::PlainSpan(int q, int p, bool nearP, int level,
 
 SectionLine SectionLines::Between(int q, int p, bool nearP) const {
     std::vector<Span> others;
-    const Span span = PlainSpan(q, p, nearP, c_.clearLevel, &others);
+    Span span = PlainSpan(q, p, nearP, c_.clearLevel, &others);
     if (span.last - span.first + 1 < kMinPoints) {
         return {};
+    }
+    // A line past an event shorter than the event's pulse may lie on the end of its spread (a
+    // wide pulse's fall into the noise, where the settling test reads only the noise): it starts
+    // where the trace falls no faster than fibre, or there is none.
+    if (!nearP && span.last - span.first + 1 < PulsePoints(q)) {
+        span.first = PlainBefore(span.first, span.last);
+        if (span.last - span.first + 1 < kMinPoints) {
+            return {};
+        }
     }
     std::vector<SectionStep> steps;
     FindSteps(span, kBreakSpreads, 0, steps);

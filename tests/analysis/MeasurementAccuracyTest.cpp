@@ -717,3 +717,30 @@ TEST(MeasurementAccuracy, AVeryNoisyLitTailIsStillLitFibre) {
 }
 
 } // namespace
+
+namespace {
+
+// A 1:8 splitter 98.6 km out on a 179 km link under 20 us: its light falls into the noise at the
+// bottom of a spread a pulse long, and the short stretch left clear of the noise past the pulse
+// lies on that fall. A line over it read a gain of tens of dB; the splitter is a loss of its own
+// size, read on the light past the fall.
+TEST(MeasurementAccuracy, ASplitterFallingIntoTheNoiseUnderAWidePulseReadsALoss) {
+    constexpr int kRange = 9;
+    constexpr int kPulseIndex = 15; // 20 us
+    constexpr double kSplitterM = 98560;
+    dev::FibreLink link;
+    link.Fibre(kSplitterM).Splitter(8, 0.5).Fibre(179200 - kSplitterM).AngledEnd();
+    const double pulseM = 20000 * kPulseMetresPerNs;
+    for (uint32_t seed = 3130; seed <= 3145; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 1, seed + 1000, 1.0);
+        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
+        const Joined j = JoinAtTheEdge(near, 20000, 1, wide, 20000, 0, kRange);
+        Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
+        const int splitter = a.Near(kSplitterM, pulseM);
+        ASSERT_GE(splitter, 0);
+        EXPECT_NEAR(EventTable.EventLoss[2][splitter], 9.53, 1.5);
+    }
+}
+
+} // namespace
