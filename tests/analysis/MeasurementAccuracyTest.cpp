@@ -56,6 +56,15 @@ Joined JoinAtTheEdge(const dev::SynthesizedTrace& near, uint16_t nearPulseNs, ui
     return j;
 }
 
+// One noise draw of a link under a wide pulse: the near-end pass (its own noise, seed + 1000) at
+// `nearStep` joined in front of the far-end one at `wideStep` where the latter leaves full scale.
+Joined JoinedDraw(const dev::FibreLink& link, int range, uint16_t pulseNs, uint16_t nearStep,
+                  uint16_t wideStep, uint32_t seed) {
+    const dev::SynthesizedTrace near = Synthesize(link, range, pulseNs, nearStep, seed + 1000, 1.0);
+    const dev::SynthesizedTrace wide = Synthesize(link, range, pulseNs, wideStep, seed, 1.0);
+    return JoinAtTheEdge(near, pulseNs, nearStep, wide, pulseNs, wideStep, range);
+}
+
 // A trace analysed as the main window analyses a measured one, with the record of how it was
 // acquired.
 struct Analysed {
@@ -394,9 +403,7 @@ TEST(MeasurementAccuracy, ABendIntoTheNoiseUnderAWidePulseIsFound) {
     int found = 0;
     for (uint32_t seed = 1; seed <= kDraws; ++seed) {
         SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
-        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
-        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 0, kRange);
+        const Joined j = JoinedDraw(link, kRange, 20000, 4, 0, seed);
         Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
         found += a.Near(145408, 2 * 20000 * kPulseMetresPerNs) >= 0 ? 1 : 0;
     }
@@ -415,9 +422,7 @@ TEST(MeasurementAccuracy, ABendFoundOnItsFallInLightNearTheNoiseStays) {
     link.Bend({0.5, 1.0, 1.3}).Fibre(59392).End(-14);
     for (uint32_t seed = 101; seed <= 116; ++seed) {
         SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
-        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
-        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 0, kRange);
+        const Joined j = JoinedDraw(link, kRange, 20000, 4, 0, seed);
         Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
         const int bend = a.Near(145408, 2 * 20000 * kPulseMetresPerNs);
         ASSERT_GE(bend, 0) << "the bend is missed";
@@ -443,9 +448,7 @@ TEST(MeasurementAccuracy, ABendInLightNearTheNoiseThePassesMissIsFound) {
     int found = 0;
     for (uint32_t seed = 201; seed < 201 + kDraws; ++seed) {
         SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
-        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
-        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 0, kRange);
+        const Joined j = JoinedDraw(link, kRange, 20000, 4, 0, seed);
         Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
         found += a.Near(kBendM, window) >= 0 ? 1 : 0;
         for (int i = 0; i + 1 < a.Count(); ++i) {
@@ -471,9 +474,7 @@ TEST(MeasurementAccuracy, AStepWhoseSearchStoppedShortIsNoReflection) {
     const double pulseM = 20000 * kPulseMetresPerNs;
     for (uint32_t seed = 414; seed <= 425; ++seed) {
         SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
-        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 1, seed, 1.0);
-        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 1, kRange);
+        const Joined j = JoinedDraw(link, kRange, 20000, 4, 1, seed);
         Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
         const int bend = a.Near(115200, 2 * pulseM);
         if (bend < 0) {
@@ -733,9 +734,7 @@ TEST(MeasurementAccuracy, ASplitterFallingIntoTheNoiseUnderAWidePulseReadsALoss)
     const double pulseM = 20000 * kPulseMetresPerNs;
     for (uint32_t seed = 3130; seed <= 3145; ++seed) {
         SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 1, seed + 1000, 1.0);
-        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 0, seed, 1.0);
-        const Joined j = JoinAtTheEdge(near, 20000, 1, wide, 20000, 0, kRange);
+        const Joined j = JoinedDraw(link, kRange, 20000, 1, 0, seed);
         Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
         const int splitter = a.Near(kSplitterM, pulseM);
         ASSERT_GE(splitter, 0);
