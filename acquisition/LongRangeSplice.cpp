@@ -1,5 +1,6 @@
 #include "acquisition/LongRangeSplice.h"
 
+#include "acquisition/AutoTestSettings.h"
 #include "acquisition/FibreEndScan.h"
 #include "acquisition/NearEndSplice.h"
 #include "acquisition/TestSteps.h"
@@ -133,17 +134,33 @@ bool LastStageWanted(uint32_t distance) {
            (distance > kSecondFarStageM && TestParameters.WavelengthCode == kWavelength1310);
 }
 
+// Whether the far trace's reach is set by its gain, not by the fibre: a fibre's end drops the
+// light a few dB at once, where a fibre that goes on past what the gain shows fades into the
+// noise along its own fall. Read a pulse's spread in front of where the end scan stops.
+bool ReachFades(const TraceSlot& slot) {
+    constexpr int32_t kEndStep = 3000; // 3 dB over the scan's level
+    constexpr int kBlock = 30;         // the scan's block
+    constexpr int kWindow = 120;
+    const int32_t level = FarEndScanLevel(slot);
+    const int reach = ScanEndBackward(slot, level);
+    const int last =
+        reach - kBlock -
+        static_cast<int>(PulsePoints(TestParameters.RangeIndex, TestParameters.PulseIndex));
+    return last - kWindow >= 0 && SlotWindowMean(slot, last - kWindow, kWindow) < level + kEndStep;
+}
+
 // Stages 3 and 4 as far as the fibre reaches, from the end estimate after stage 2.
 uint16_t LaterFarStages(AcquisitionEngine& engine, CycleMode mode, uint32_t distance,
                         uint16_t restoreAttenuation) {
-    if (distance <= kSecondFarStageM) {
+    if (distance <= kSecondFarStageM && !ReachFades(CurrentSlot())) {
         return 1;
     }
     TestParameters.AttenuationIndex = 2;
     if (!FarEndStage(engine, mode, 2)) {
         return 0;
     }
-    if (!LastStageWanted(EndEstimateE2(CurrentSlot(), MetresPerSample))) {
+    if (!LastStageWanted(EndEstimateE2(CurrentSlot(), MetresPerSample)) &&
+        !ReachFades(CurrentSlot())) {
         return 1;
     }
     return LastFarEndStage(engine, mode, restoreAttenuation) ? 1 : 0;

@@ -37,7 +37,9 @@ uint16_t RealTimeAcquire(AcquisitionEngine& engine);
 // not signal; 1: done.
 uint16_t RealTimeAdjust(AcquisitionEngine& engine);
 
-// Fibre-end distances that decide the stages, in metres.
+// Fibre-end distances that decide the stages, in metres. A far trace that fades into the noise
+// along the fibre's fall, rather than ending in a step, takes the next stage at any distance:
+// its reach is where the gain gave out, not where the fibre ends.
 inline constexpr uint32_t kNearEndOnlyM = 12000;
 inline constexpr uint32_t kSecondFarStageM = 50000;
 inline constexpr uint32_t kThirdFarStageM = 60000;

@@ -1,5 +1,6 @@
 #include "acquisition/LongRangeSplice.h"
 
+#include "acquisition/FibreEndScan.h"
 #include "acquisition/TestSteps.h"
 #include "settings/ParameterRules.h"
 #include "tests/acquisition/AcquisitionHarness.h"
@@ -38,6 +39,16 @@ dev::FibreLink LinkOf(double km) {
         .Fibre(km * 300)
         .End(-14);
     return link;
+}
+
+// The test parameters of a long-range test at full gain, averaging four cycles a step.
+void SetLongTest(uint16_t mode, uint16_t slot, uint16_t range, uint16_t pulse) {
+    TestParameters.MeasureMode = mode;
+    TestParameters.WavelengthMask = static_cast<uint16_t>(1U << slot);
+    TestParameters.RangeIndex = range;
+    TestParameters.PulseIndex = pulse;
+    TestParameters.AttenuationIndex = 0;
+    TestParameters.AverageCount = 4;
 }
 
 // One step of the test along its road. The staged road is the network variant's: the step
@@ -106,12 +117,8 @@ TEST(LongRangeSplice, TwentyMicrosecondPassesLeaveNoStepAtAnySplice) {
         ModelCode = c.modelCode;
         SetDynamicRangeClass(c.modelCode);
         ProductVariant = c.road == Road::Staged ? 1 : 2;
-        TestParameters.MeasureMode = c.road == Road::RealTime ? kModeRealTime : kModeAverage;
-        TestParameters.WavelengthMask = static_cast<uint16_t>(1U << c.slot);
-        TestParameters.RangeIndex = c.range;
-        TestParameters.PulseIndex = kPulse20us;
-        TestParameters.AttenuationIndex = 0;
-        TestParameters.AverageCount = 4;
+        SetLongTest(c.road == Road::RealTime ? kModeRealTime : kModeAverage, c.slot, c.range,
+                    kPulse20us);
         RecordingHost host;
         OtdrTestControl control(*h.engine, host);
         control.ToggleOtdrTest();
@@ -201,3 +208,46 @@ TEST(LongRangeSplice, AMissingDoneEndsThePassWithTheTestsPulseBack) {
 }
 
 } // namespace
+
+// A far trace that fades into the noise along the fibre's own fall at the far-end stage's
+// attenuation 4 (a 1:4 splitter at 1310 nm, 12 km before the end) has its reach set by the gain:
+// the pass goes on at more gain and the trace holds the fibre out to its end. A fibre that ends
+// in a step well out of the noise at that stage needs no more.
+TEST(LongRangeSplice, AFarTraceThatFadesBeforeItsEndTakesMoreGain) {
+    constexpr uint16_t kPulse8us = 13;
+    struct FadeCase {
+        const char* name;
+        dev::FibreLink link;
+        uint16_t slot;
+        double endM;
+        bool moreGain;
+    };
+    dev::FibreLink faded;
+    faded.Fibre(15000).Splitter(4, 0.5).Fibre(12000).Splice(0.2).Fibre(12000).AngledEnd();
+    dev::FibreLink clear;
+    clear.Fibre(15000).Splice(0.2).Fibre(15000).End(-30);
+    const std::vector<FadeCase> cases = {
+        {"39 km behind a splitter, 1310 nm", faded, 0, 39000, true},
+        {"30 km plain, 1550 nm", clear, 1, 30000, false},
+    };
+    for (const FadeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcquisitionHarness h(c.link);
+        SetLongTest(kModeAverage, c.slot, 8, kPulse8us);
+        RecordingHost host;
+        OtdrTestControl control(*h.engine, host);
+        control.ToggleOtdrTest();
+        ASSERT_EQ(TestRunning, 1);
+        h.Board().Log().Clear();
+        uint16_t result = kStepContinue;
+        for (int i = 0; i < 10 && result == kStepContinue; ++i) {
+            result = AveragedTestStep(*h.engine);
+        }
+        ASSERT_EQ(result, kStepDone);
+        EXPECT_EQ(AcquisitionSettings(h.Board()).contains({kPulse8us, 2}), c.moreGain)
+            << "the test's pulse at attenuation 2";
+        constexpr double kWithinM = 1000;
+        EXPECT_NEAR(EndEstimateE2(TraceSamples[0], MetresPerSample), c.endM, kWithinM);
+        control.ToggleOtdrTest();
+    }
+}
