@@ -722,11 +722,12 @@ private:
         return lines_->StepBetweenLines(first, p, last);
     }
 
-    // The level at the start of the line the loss of event n is read on past it.
-    int AfterLineLevel(int n) const {
+    // The level at the end of the line the loss of event n is read on past it, where its light
+    // is faintest.
+    int AfterLineEndLevel(int n) const {
         const auto& r = EventTable.EventFitRanges[slot_][n];
-        const int first = static_cast<int>(r[FitAfterStart]);
-        const int last = std::min(static_cast<int>(r[FitAfterEnd]), first + kClearBlock - 1);
+        const int last = static_cast<int>(r[FitAfterEnd]);
+        const int first = std::max(static_cast<int>(r[FitAfterStart]), last - kClearBlock + 1);
         return Mean(first, std::max(first, last));
     }
 
@@ -847,17 +848,19 @@ private:
         // A step is found up to a pulse into its own fall, so the light it stands in is also
         // read in front of that fall (a 1 dB bend under 20 us, found on its fall, the light in
         // front of it 3.4 dB over the floor).
-        // The light the loss is read on past the event may sink that close too: the trace
-        // flattens there, a line fitted over it tilts, and the two lines part at the event with
-        // no step between them. A loss read so is a step only where the trace past the pulse
-        // already lies below the line before by half of it.
+        // The light the loss is read on past the event may sink that close too, anywhere along
+        // the line (its far end, where the light is faintest: a line starting just over 3 dB
+        // above the floor behind a 20 us bend runs on far below it): the trace flattens there, a
+        // line fitted over it tilts, and the two lines part at the event with no step between
+        // them. A loss read so is a step only where the trace past the pulse already lies below
+        // the line before by half of it.
         const int inFront = std::max(Mean(p - kClearBlock, p - 1),
                                      Mean(p - PulsePoints() - kClearBlock, p - PulsePoints() - 1));
         const bool onTheNoise =
             !reflective && FloorIsTheNoise(a_.FibreEndIndex) &&
             (inFront < floor_ + kClearOfFloor ||
              (std::fabs(loss) * 1000 < kClearOfFloor &&
-              AfterLineLevel(n) < floor_ + kClearOfFloor && !DropsPastPulse(n, before, loss)));
+              AfterLineEndLevel(n) < floor_ + kClearOfFloor && !DropsPastPulse(n, before, loss)));
         if (tooSmall || nearStart || onTheNoise || (!reflective && InTheNoise(n, p))) {
             Delete(n);
             resume = std::max(n - 1, 0);

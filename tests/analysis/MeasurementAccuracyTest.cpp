@@ -430,6 +430,34 @@ TEST(MeasurementAccuracy, ABendFoundOnItsFallInLightNearTheNoiseStays) {
     }
 }
 
+// Behind a 1 dB bend under 20 us the light fades towards the noise: a line fitted past a
+// detection there runs from light just over 3 dB above the floor down into light within 3 dB of
+// it, where the log of light and noise holds the trace up, and reads a loss of the tilt alone
+// (0.6-1.1 dB) with no step in the trace. Over 60 draws, 3 had such an event between the bend's
+// fall and the end; one may still stand on a line that stays clear of the floor.
+TEST(MeasurementAccuracy, NoLossReadOnALineFadingIntoTheNoiseBehindABend) {
+    constexpr int kRange = 9;
+    constexpr int kPulseIndex = 15; // 20 us
+    constexpr double kBendM = 115200;
+    constexpr int kMostFalse = 1;
+    const double pulseM = 20000 * kPulseMetresPerNs;
+    dev::FibreLink link;
+    link.Fibre(38400).Connector(0.5, -45).Fibre(38400).Splice(0.2).Fibre(38400);
+    link.Bend({0.5, 1.0, 1.3}).Fibre(38400).End(-14);
+    int falseEvents = 0;
+    for (uint32_t seed = 2500; seed < 2560; ++seed) {
+        SCOPED_TRACE(seed);
+        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
+        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 1, seed, 1.0);
+        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 1, kRange);
+        Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
+        for (int i = 0; i + 1 < a.Count(); ++i) {
+            falseEvents += a.Metres(i) > kBendM + pulseM + 20 * SpacingFor(kRange) ? 1 : 0;
+        }
+    }
+    EXPECT_LE(falseEvents, kMostFalse);
+}
+
 // A 1 dB bend further out, the light in front of it about 3 dB over the floor and behind it
 // about 2 dB: the passes see nothing on most draws, and the plain search stops where the trace
 // sinks to 3 dB over its floor. Logged from the mean light of a few samples, the trace still
