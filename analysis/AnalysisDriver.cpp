@@ -859,11 +859,23 @@ void MeasureLongTrace(TraceAnalyzer& engine, const TraceSlot& raw, const Analysi
 // again without it.
 void DropStepsInTheNoise(TraceAnalyzer& engine, const TraceSlot& raw,
                          const AnalysisRequest& request, float factor, bool longPath) {
-    const std::vector<int> noise =
-        StepsInTheNoise(engine, request.Slot,
-                        [&engine, &request](int p) { return StretchPulseNs(engine, request, p); });
-    if (noise.empty()) {
+    std::vector<int> noReflections;
+    const std::vector<int> noise = StepsInTheNoise(
+        engine, request.Slot,
+        [&engine, &request](int p) { return StretchPulseNs(engine, request, p); }, &noReflections);
+    if (noise.empty() && noReflections.empty()) {
         return;
+    }
+    if (!noReflections.empty()) {
+        for (int k : noReflections) {
+            engine.EventList[k + 1] =
+                static_cast<uint16_t>(ListedPosition(engine.EventList[k + 1]));
+            engine.EventKinds[k] = KindLossStep;
+        }
+        const StepPlacementInput in = PlacementInput(engine, raw, request, longPath);
+        for (int k : noReflections) {
+            PlaceLossStep(engine, in, k);
+        }
     }
     for (auto it = noise.rbegin(); it != noise.rend(); ++it) {
         engine.DeleteEvent(*it);

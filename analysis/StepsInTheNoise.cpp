@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kStepOverNoise = 5.0;
 constexpr double kPeakOverNoise = 5.0;
+constexpr int kPeakWindowsPerPulse = 4;
 // Levels are whole numbers: a trace without noise still spreads by its rounding.
 constexpr double kRoundingSpread = 0.2887; // 1 / sqrt(12)
 
@@ -32,9 +33,12 @@ double SpreadsBetween(const TraceSums& sums, int sampleStep, int p, int b0, int 
 }
 
 // How far the top of the reflection at p rises over the backscatter line before it (the plain
-// fibre right in front of it, else the line its loss was read on), in spreads of single samples
-// about that line; 0 without such a line.
-double PeakSpreads(const TraceSums& sums, const TraceSlot& trace, int p, int b0, int b1,
+// fibre right in front of it, else the line its loss was read on), in spreads about that line;
+// 0 without such a line. A reflection's light lasts its pulse, so its top is the highest mean
+// over a quarter pulse (one sample for a pulse of a few), judged by the spread of such means:
+// noise that the receiver or the interpolation of a zoomed range carries over a few samples
+// rises no further than its own spread over a stretch that long.
+double PeakSpreads(const TraceSums& sums, int sampleStep, int p, int b0, int b1,
                    const std::array<uint32_t, kFitRangeFields>& measured, int pulsePoints) {
     if (b1 - b0 + 1 < SectionLines::kMinPoints) {
         b0 = static_cast<int>(measured[FitBeforeStart]);
@@ -44,12 +48,16 @@ double PeakSpreads(const TraceSums& sums, const TraceSlot& trace, int p, int b0,
         return 0.0;
     }
     const SectionLine before = sums.Fit(b0, b1);
+    const int width = std::max(1, pulsePoints / kPeakWindowsPerPulse);
+    const int first = std::max(p, 0);
     const int last = std::min(p + pulsePoints + 2, kTracePoints - 1);
-    int top = 0;
-    for (int x = std::max(p, 0); x <= last; ++x) {
-        top = std::max<int>(top, trace[static_cast<size_t>(x)]);
+    double top = 0;
+    for (int x = first; x + width - 1 <= last; ++x) {
+        top = std::max(top, sums.Mean(x, x + width - 1));
     }
-    return (top - before.At(p)) / std::max(before.sigma, kRoundingSpread);
+    const double spread = std::max(before.sigma, kRoundingSpread) *
+                          std::sqrt(std::min(1.0, static_cast<double>(sampleStep) / width));
+    return (top - before.At(p)) / spread;
 }
 
 // How far the step stands out between lines of plain fibre either side: an event found on its
@@ -71,7 +79,8 @@ double LocalSpreads(const SectionLines& lines, int q, int p, int next) {
 } // namespace
 
 std::vector<int> StepsInTheNoise(TraceAnalyzer& engine, int slot,
-                                 const std::function<int(int point)>& pulseNsAt) {
+                                 const std::function<int(int point)>& pulseNsAt,
+                                 std::vector<int>* noReflections) {
     std::vector<int> out;
     const int count = std::min<int>(EventTable.EventCount[slot], engine.EventList[0]);
     if (count < 2) {
@@ -91,13 +100,21 @@ std::vector<int> StepsInTheNoise(TraceAnalyzer& engine, int slot,
                                                at(FitAfterStart), at(FitAfterEnd));
         const int q = i > 0 ? EventTable.EventPosition[slot][i - 1] : 0;
         const int next = EventTable.EventPosition[slot][i + 1];
+        const int lineEnd = lines.LastBefore(p);
+        const bool reflective = IsReflectiveEntry(engine.EventList[i + 1]);
+        const bool peaks =
+            reflective && PeakSpreads(sums, step, p, lines.SettledAfter(q, lineEnd), lineEnd, r,
+                                      lines.PulsePoints(p)) >= kPeakOverNoise;
         if (measured >= kStepOverNoise || LocalSpreads(lines, q, p, next) >= kStepOverNoise) {
+            // A step whose reflection does not rise out of the noise is a loss step.
+            if (reflective && !peaks && noReflections != nullptr &&
+                EventTable.EventType[slot][i] == EventTypeCode::Reflect &&
+                !(EventTable.EventFlags[slot][i] & ReflectanceIsBound)) {
+                noReflections->push_back(i);
+            }
             continue;
         }
-        const int lineEnd = lines.LastBefore(p);
-        if (IsReflectiveEntry(engine.EventList[i + 1]) &&
-            PeakSpreads(sums, engine.WorkTrace, p, lines.SettledAfter(q, lineEnd), lineEnd, r,
-                        lines.PulsePoints(p)) >= kPeakOverNoise) {
+        if (peaks) {
             continue;
         }
         out.push_back(i);

@@ -156,4 +156,36 @@ TEST(StepsInTheNoise, ABendBehindADeepSplitterStandsOnThePlainFibreLines) {
     EXPECT_LE(lossErrors / lossesRead, kMeanLossBoundDb) << "mean loss error, dB";
 }
 
+// A zoomed short range fills the points between its samples by interpolation, and its noise
+// then rises and falls over ten points or so: such a rise can stand a few single-sample spreads
+// over the backscatter for a moment, where a reflection's light lasts its pulse. On a 1045 m
+// link at 80 ns one such rise 20 m in front of a 0.21 dB splice was taken for a -76 dB
+// reflection holding the splice's loss. Over several noise draws the splice is a loss step with
+// its loss, and no reflection stands where the fibre has none.
+TEST(StepsInTheNoise, ARiseShorterThanThePulseIsNoReflection) {
+    const dev::BandValues fibre = {0.3445, 0.1947, 0.2103};
+    const std::vector<double> reflections = {238.6, 453.0, 1045.5};
+    constexpr double kSpliceM = 877.9;
+    for (const uint32_t seed : {1805200571U, 4711U, 5003U, 6007U, 7019U, 8101U}) {
+        dev::FibreLink link;
+        link.Fibre(73.52, fibre).Splitter(4, 0.336).Fibre(165.08, fibre);
+        link.Connector(0.552, -39.69).Fibre(214.44, fibre).Connector(0.235, -43.42);
+        link.Fibre(424.83, fibre).Splice(0.213).Fibre(167.68, fibre).End(-33.97);
+        link.seed = seed;
+        AcquisitionHarness h(link);
+        RunAutomaticAndAnalyse(h, 0);
+        const double window = 2 * PulseWidthNs[TestParameters.PulseIndex] * kMetresPerNs;
+        for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+            const double m = EventTable.EventDistance[0][i] * 1000.0;
+            bool near = false;
+            for (double r : reflections) {
+                near = near || std::fabs(m - r) <= window;
+            }
+            EXPECT_TRUE(near || EventTable.EventType[0][i] != EventTypeCode::Reflect)
+                << "a reflection at " << m << " m, seed " << seed;
+        }
+        EXPECT_NEAR(LossNear(kSpliceM, window), 0.213, 0.03) << "seed " << seed;
+    }
+}
+
 } // namespace
