@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -321,6 +322,104 @@ bool RiseOntoClippedJoin(const TraceSlot& raw, const Rise& r, const PeakContext&
     return false;
 }
 
+// A faint reflection (it stands out of the backscatter only in the mean over its pulse) rises
+// by less than the noise of a single point, and no point on its rise tells where it starts. The
+// trace there is the pulse's rectangle of light, through the receiver's filter, over the
+// backscatter, whose loss step follows over the same pulse: the foot is where the start of that
+// shape fits the trace best, in power, which uses every point of the rectangle and both its
+// edges. The backscatter's lines are fitted in front of the search and past the latest fall.
+int FaintFoot(const TraceSlot& raw, const Neighbourhood& n, double d, int foot, int step) {
+    constexpr double kNoFilter = 1e-3; // points: a filter this fast passes the edges as they are
+    constexpr double kSettled = 40.0;  // time constants
+    const int reach = std::max(2, static_cast<int>(std::ceil(d / 2)));
+    const int settle = static_cast<int>(std::ceil(5 * n.filter)) + 1;
+    const int side = std::max(kNoiseSpan * step, static_cast<int>(std::ceil(d)));
+    const int lo = std::max(foot - reach, n.clearOf);
+    const int hi = std::min(foot + reach, n.p + kRiseLead);
+    const int b1 = lo - settle;
+    const int b0 = std::max(b1 - side, n.previous + 1);
+    const int a0 = hi + static_cast<int>(std::ceil(d)) + settle;
+    const int a1 = std::min(a0 + side, n.next);
+    if (hi <= lo || b1 - b0 < kNoiseSpan / 2 || a1 - a0 < kNoiseSpan / 2) {
+        return foot;
+    }
+    // The lines are fitted in power: past a fall into the noise the mean of the levels lies
+    // below the log of the mean power.
+    const auto powerLine = [&](int first, int last) {
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        const double count = last - first + 1;
+        for (int x = first; x <= last; ++x) {
+            const double y = PowerOfLevel(SampleAt(raw, x));
+            sx += x;
+            sy += y;
+            sxx += static_cast<double>(x) * x;
+            sxy += x * y;
+        }
+        TraceLine line;
+        const double vx = sxx - sx * sx / count;
+        line.slope = vx > 0 ? (sxy - sx * sy / count) / vx : 0.0;
+        line.intercept = (sy - line.slope * sx) / count;
+        return line;
+    };
+    const TraceLine before = powerLine(b0, b1);
+    const TraceLine after = powerLine(a0, a1);
+    std::vector<double> observed;
+    for (int x = b1 + 1; x < a0; ++x) {
+        observed.push_back(PowerOfLevel(SampleAt(raw, x)));
+    }
+    const double tau = n.filter;
+    // The filter's exponential of s points, gone past kSettled time constants.
+    const auto decayed = [tau](double s) {
+        return tau > kNoFilter && s < kSettled * tau ? std::exp(-s / tau) : 0.0;
+    };
+    const double pulseGone = 1.0 - decayed(d);
+    // The misfit of the shape starting at t0, with the rectangle's height that fits it best.
+    const auto cost = [&](double t0) {
+        double rr = 0, rg = 0, gg = 0;
+        for (int x = b1 + 1; x < a0; ++x) {
+            const double s = x - t0;
+            double y = 0;
+            double g = 0;
+            if (s > 0 && s <= d) {
+                y = (s - tau * (1.0 - decayed(s))) / d;
+                g = 1.0 - decayed(s);
+            } else if (s > d) {
+                y = 1.0 - (tau / d) * (decayed(s - d) - decayed(s));
+                g = pulseGone * decayed(s - d);
+            }
+            y = std::clamp(y, 0.0, 1.0);
+            const double r = observed[static_cast<size_t>(x - b1 - 1)] -
+                             (before.At(x) * (1.0 - y) + after.At(x) * y);
+            rr += r * r;
+            rg += r * g;
+            gg += g * g;
+        }
+        const double h = gg > 0 ? std::max(0.0, rg / gg) : 0.0;
+        return rr - h * (2 * rg - h * gg);
+    };
+    // Whole points first, then a quarter point about the best of them.
+    double best = 1e300;
+    double bestStart = foot + 1;
+    const auto tryStart = [&](double t0) {
+        const double c = cost(t0);
+        if (c < best) {
+            best = c;
+            bestStart = t0;
+        }
+    };
+    for (int t0 = lo; t0 <= hi; ++t0) {
+        tryStart(t0);
+    }
+    const double coarse = bestStart;
+    for (const double t0 :
+         {coarse - 0.75, coarse - 0.5, coarse - 0.25, coarse + 0.25, coarse + 0.5, coarse + 0.75}) {
+        tryStart(t0);
+    }
+    // The last point before the rise.
+    const int bestFoot = static_cast<int>(std::ceil(bestStart)) - 1;
+    return bestFoot;
+}
+
 } // namespace
 
 namespace {
@@ -355,6 +454,11 @@ uint16_t ReflectionAround(const Neighbourhood& n, const PeakContext& c) {
         if (rise.height > r.height && isPeak(toTop, rise)) {
             r = rise;
         }
+    }
+    // An end's fall sinks into the noise, which no line past it stands for.
+    if (n.next < kLastSample && !PointPeak(*c.raw, n, r)) {
+        const double d = c.pulseNsAt(n.p) * kMetresPerPulseNs / c.spacing;
+        r.foot = FaintFoot(*c.raw, n, d, r.foot, c.sampleStep);
     }
     return static_cast<uint16_t>(r.foot | kReflectiveFlag);
 }

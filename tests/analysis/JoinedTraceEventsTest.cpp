@@ -474,3 +474,50 @@ TEST(JoinedTraceEvents, AWeakEndReflectionOnLightNearTheNoiseIsOne) {
     EXPECT_NEAR(EventTable.EventDistance[0][n - 1] * 1000.0, endM, 0.1 * 8000 * 0.1499 / 1.468);
     EXPECT_NEAR(EventTable.EventReflectance[0][n - 1], 42.265, 1.0);
 }
+
+// Faint connectors under wide pulses: their reflection stands a few tenths of a dB out of the
+// backscatter, less than the noise of one sample, and the walk down their rise stopped anywhere
+// on it (a -57 dB connector behind a 1:16 splitter 3.2 m late at 500 ns at both wavelengths; a
+// -53 dB one at 27.1 km 15 m late under a joined 3 us). Fitted as the pulse's rectangle over the
+// backscatter and its loss step, each stands at its foot within two samples.
+TEST(JoinedTraceEvents, AFaintConnectorUnderAWidePulseStandsAtItsFoot) {
+    const dev::BandValues near = {0.3299, 0.2075, 0.2288};
+    dev::FibreLink splitterLink;
+    splitterLink.Fibre(1667.09, near).Splitter(16, 0.3959).Fibre(984.83, near);
+    splitterLink.Bend({0.2152, 0.6455, 0.8607}).Fibre(701.27, near);
+    splitterLink.Connector(0.2623, -56.892).Fibre(845.05, near).Splice(0.1554);
+    splitterLink.Fibre(3108.27, near).AngledEnd();
+    splitterLink.seed = 3746955821;
+    const dev::BandValues far = {0.3432, 0.1891, 0.2364};
+    dev::FibreLink longLink;
+    longLink.Fibre(4131.11, far).Splitter(16, 0.5311).Fibre(6592.34, far);
+    longLink.Connector(0.2981, -56.160).Fibre(9360.06, far).Splice(0.0771);
+    longLink.Fibre(3203.41, far).Splice(0.2565).Fibre(3855.73, far);
+    longLink.Connector(0.3357, -53.303).Fibre(7661.88, far).End(-30.133);
+    longLink.seed = 2647896427;
+    struct Case {
+        const dev::FibreLink* link;
+        double connectorM;
+        uint16_t slot;
+        bool automatic;
+    };
+    const Case cases[] = {
+        {&splitterLink, 1667.09 + 984.83 + 701.27, 0, true},
+        {&splitterLink, 1667.09 + 984.83 + 701.27, 1, true},
+        {&longLink, 4131.11 + 6592.34 + 9360.06 + 3203.41 + 3855.73, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connectorM + c.slot);
+        AcquisitionHarness h(*c.link);
+        if (c.automatic) {
+            RunAutomaticAndAnalyse(h, c.slot);
+        } else {
+            RunAveragedAndAnalyse(h, c.slot, 7, 11, 0, 5);
+        }
+        const int connector = LastEventWithin(c.connectorM, 100.0);
+        ASSERT_GE(connector, 0);
+        EXPECT_EQ(EventTable.EventType[0][connector], EventTypeCode::Reflect);
+        EXPECT_NEAR(EventTable.EventDistance[0][connector] * 1000.0, c.connectorM,
+                    2 * MetresPerSample);
+    }
+}
