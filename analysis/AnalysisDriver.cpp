@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kMergeLimit = 100;
 constexpr int kEndSearchStep = 40;
+constexpr int kEndSearchFirst = 1040; // on the grid of kEndSearchStep
 constexpr int kSignalEndMargin = 200;
 constexpr int kFadeIntoNoise = 1000;
 
@@ -470,7 +471,7 @@ int FindFibreEnd(TraceAnalyzer& engine, const TraceSlot& raw, int rangeIndex,
     // A trace that ends in lit fibre has no end inside it: its tail is no noise to sink into.
     // Blocks reaching past the last sample read it repeated: the tail level carries on.
     const int searchTo = engine.TraceEndsLit() ? 0 : 16324;
-    for (int t = 1040; t < searchTo; t += kEndSearchStep) {
+    for (int t = kEndSearchFirst; t < searchTo; t += kEndSearchStep) {
         if (ClippedMean(raw, t - 40, t - 1) > t1) {
             continue;
         }
@@ -574,9 +575,13 @@ void AppendSignalEnd(TraceAnalyzer& engine, const TraceSlot& raw, int end, int r
     // attenuation, with 1 dB for the last of it sinking into the noise, or, where steps the
     // passes missed take it lower, falls so between them. The decaying tail of a reflection, or
     // of the front, is neither.
+    // The blocks are read on the end search's own grid: light fading near the dark level falls
+    // on either side of it from one block to the next, and a block read off that grid can count
+    // as sunk where the end search, a few points on, still saw the light go on.
     const EndLevels levels = EndSearchLevels(raw, rangeIndex, endLossThreshold);
     const int litBlocksTo = std::max(litFrom + kEndSearchStep, litTo - 10 * kEndSearchStep);
-    for (int first = litFrom; first + kEndSearchStep <= litBlocksTo; first += kEndSearchStep) {
+    const int onGrid = (litFrom + kEndSearchStep - 1) / kEndSearchStep * kEndSearchStep;
+    for (int first = onGrid; first + kEndSearchStep <= litBlocksTo; first += kEndSearchStep) {
         if (BlockMean(raw, first, kEndSearchStep) <= std::min(levels.t2, levels.lit) &&
             !StillLit(raw, first, levels)) {
             return;
