@@ -319,8 +319,9 @@ int FallAcrossEdge(const TraceSlot& front, int edge, int reach, int frontPulse,
             bestDrop = drop;
         }
     }
-    // A drop that is largest at the first point searched belongs to a fall further in front.
-    return best > first ? best : -1;
+    // A drop that is largest at the first point searched belongs to a fall further in front, one
+    // largest at the last to a fall further behind.
+    return best > first && best < last - 1 ? best : -1;
 }
 
 } // namespace
@@ -352,15 +353,25 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
     };
     const int frontPulse = static_cast<int>(frontPiece.pulseNs * 0.1 / metresPerSample);
     const auto backPulse = static_cast<int>(PulsePoints(backPiece, metresPerSample));
-    // An event the front shows just in front of the edge lies, through the back's wider pulse,
-    // on both traces: its fall there stays whole on the front, the edge past where the back
-    // still holds any of it, where the front still shows light there.
+    // An event the front shows just in front of the edge, or behind it within the window the two
+    // are matched over, lies, through the back's wider pulse, on both traces: its fall there
+    // stays whole on the front, the edge past where the back still holds any of it, where the
+    // front still shows light there. Where the front sinks into its noise past that fall, the
+    // edge comes in front of the fall, which the back keeps whole, and the two are matched on
+    // the fibre before it: a window across the fall reads the front's sharp fall against the
+    // back's spread one.
+    bool beforeFall = false;
     if (backPiece.pulseNs > frontPiece.pulseNs) {
-        const int at = FallAcrossEdge(front, plan.edge, backPulse, frontPulse, floor + kLitMargin);
+        const int at = FallAcrossEdge(front, plan.edge + kMatchHalfWindow,
+                                      backPulse + kMatchHalfWindow, frontPulse, floor + kLitMargin);
         const int past = at + backPulse + frontPulse + kFallSettle;
         if (at >= 0 && past + kMatchWindow < kTracePoints &&
             frontLit(past + kMatchHalfWindow, kLitMargin, kMatchWindow)) {
             plan.edge = past;
+        } else if (at >= 0) {
+            plan.edge =
+                std::max(kMinSpliceEdge, std::min(plan.edge, at - frontPulse - kFallSettle));
+            beforeFall = true;
         }
     }
     // Past where the front sinks into its noise (behind a splitter, say) it holds nothing to
@@ -396,7 +407,7 @@ JoinPlan PlanJoin(const TraceSlot& front, const TracePiece& frontPiece, const Tr
             plan.edge = std::max(plan.edge, std::min(lit, step + backPulse + kFallSettle));
         }
     }
-    if (!moved && frontLit(plan.edge + kMatchHalfWindow, kLitMargin, kMatchWindow) &&
+    if (!moved && !beforeFall && frontLit(plan.edge + kMatchHalfWindow, kLitMargin, kMatchWindow) &&
         backClear(plan.edge - kMatchHalfWindow, kMatchWindow)) {
         plan.shift = WindowShift(front, back, plan.edge);
         return plan;

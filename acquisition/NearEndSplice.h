@@ -31,10 +31,10 @@ int SpliceNearEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
 int SpliceFarEndAt(TraceSlot& slot, const TraceSlot& saved, int edge);
 
 // Where and how a front trace (the near end's narrow pulse or lower gain) is joined to a back
-// trace (the test's own): the edge proposed, unless the front holds no light there; the shift
-// that brings the front to the back's level: matched over the 60 points around the edge where
-// both hold light there, else over the blocks before the edge where both do, else the ratio of
-// the two settings.
+// trace (the test's own): the edge proposed, unless the front holds no light there or shows a
+// fall the back spreads across it; the shift that brings the front to the back's level: matched
+// over the 60 points around the edge where both hold light there and no such fall lies, else
+// over the blocks before the edge where both do, else the ratio of the two settings.
 struct JoinPlan {
     int edge = 0;
     int shift = 0; // added to the front's levels

@@ -214,6 +214,61 @@ TEST(NearEndSplice, AStepJustInFrontOfTheEdgeStaysWholeOnAFrontTenDecibelsOverIt
     }
 }
 
+// A 1000 ns front 9 dB over its noise sinks into that noise behind a 6.7 dB splitter whose fall
+// the 5000 ns back spreads over its 125 points. With the edge proposed on the splitter's fall, a
+// window across it matched the front's sharp fall to the back's spread one and raised the front
+// by some 2 dB. The edge comes in front of the fall, the levels matched on the fibre there; on
+// plain fibre the edge and its window stay.
+TEST(NearEndSplice, AJoinOnAFallTheFrontSinksIntoItsNoiseBehindComesInFrontOfIt) {
+    constexpr int kSplitter = 5356;
+    constexpr int32_t kFloor = 1000;
+    constexpr double kSpacing = 4.0832;
+    constexpr double kFall = 1.44; // 0.35 dB/km
+    constexpr int32_t kFullScale = 24048;
+    constexpr int kFrontPulse = 24; // 1000 ns
+    constexpr int kBackPulse = 125; // 5000 ns
+    constexpr int32_t kRatio = 11075;
+    struct Case {
+        const char* name;
+        int edge;
+        int32_t step;
+    };
+    const Case cases[] = {
+        {"the edge 5 points behind the splitter", kSplitter + 5, 6729},
+        {"the edge 15 points in front of it", kSplitter - 15, 6729},
+        {"plain fibre", kSplitter + 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 draw(26);
+        std::normal_distribution<double> noise(0.0, 150.0);
+        std::normal_distribution<double> floorNoise(0.0, 1500.0);
+        TraceSlot front{};
+        TraceSlot back{};
+        for (int i = 0; i < kTracePoints; ++i) {
+            const double fibre = kFloor + 9000 + kFall * (kSplitter - i);
+            const auto fallen = [&](int pulse) {
+                return std::clamp((i - kSplitter) / static_cast<double>(pulse), 0.0, 1.0) * c.step;
+            };
+            const double level = fibre - fallen(kFrontPulse);
+            const bool sunk = level < kFloor + 3000 || i >= 13000;
+            front[i] = static_cast<uint16_t>(
+                std::max(0.0, std::round(sunk ? std::max<double>(kFloor, level) + floorNoise(draw)
+                                              : level + noise(draw))));
+            back[i] = static_cast<uint16_t>(std::lround(fibre + kRatio - fallen(kBackPulse)));
+        }
+        const JoinPlan plan = PlanJoin(front, {0, 1000, 3, kFullScale}, back,
+                                       {0, 5000, 0, kFullScale}, c.edge, kSpacing);
+        EXPECT_NEAR(plan.shift, kRatio, 50);
+        if (c.step > 0) {
+            EXPECT_LE(plan.edge, kSplitter - 10) << "the splitter kept whole on the back";
+            EXPECT_GE(plan.edge, kSplitter - kBackPulse);
+        } else {
+            EXPECT_EQ(plan.edge, c.edge);
+        }
+    }
+}
+
 TEST(NearEndSplice, NarrowPulsesAndUnsaturatedTracesAreLeftAlone) {
     AcquisitionHarness h;
     TestParameters.RangeIndex = 6;
