@@ -447,9 +447,7 @@ TEST(MeasurementAccuracy, NoLossReadOnALineFadingIntoTheNoiseBehindABend) {
     int falseEvents = 0;
     for (uint32_t seed = 2500; seed < 2560; ++seed) {
         SCOPED_TRACE(seed);
-        const dev::SynthesizedTrace near = Synthesize(link, kRange, 20000, 4, seed + 1000, 1.0);
-        const dev::SynthesizedTrace wide = Synthesize(link, kRange, 20000, 1, seed, 1.0);
-        const Joined j = JoinAtTheEdge(near, 20000, 4, wide, 20000, 1, kRange);
+        const Joined j = JoinedDraw(link, kRange, 20000, 4, 1, seed);
         Analysed a(j.trace, kRange, kPulseIndex, j.makeup);
         for (int i = 0; i + 1 < a.Count(); ++i) {
             falseEvents += a.Metres(i) > kBendM + pulseM + 20 * SpacingFor(kRange) ? 1 : 0;
