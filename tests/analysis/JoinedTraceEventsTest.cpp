@@ -397,6 +397,93 @@ TEST(JoinedTraceEvents, AReflectionFoundPastItsShortPulseStandsAtItsFoot) {
     }
 }
 
+// Two bends some 1.5 pulses apart behind a splitter, under the automatic test's joined 20 us at
+// 1550 nm: the first bend's search is cut short for the lead the second's detection may have,
+// and the best start it can reach is its own bound, on the plain fibre in front of the fall
+// (there a 0.83 dB bend stood 1.6 km early as a gain, with a second event 770 m behind it; a
+// 0.58 dB one 570 m early). Each bend is one event where the trace leaves the line before it,
+// with its loss, and nothing stands on the fibre in front of it.
+TEST(JoinedTraceEvents, BendsCloserThanTheirLinesBehindASplitterStandAtTheirFalls) {
+    struct Case {
+        const char* name;
+        double attenuation[3];
+        double lengths[5]; // fibre before the splitter, the connector and each bend, to the end
+        int ratio;
+        double excess;
+        double connector[2];
+        dev::BandValues bends[2];
+        double spliceM; // into the last section; 0: none
+        double spliceDb;
+        double endDb;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"1:16, 44.9 km",
+         {0.3430096885, 0.1944987194, 0.2268896866},
+         {10821.12328, 8154.722414, 4991.956917, 3150.149282, 17795.23295},
+         16,
+         0.3531145879,
+         {0.4860267134, -59.34160306},
+         {{0.2751745606, 0.8255236819, 1.100698242}, {0.1292701205, 0.3878103614, 0.5170804819}},
+         10086.12915,
+         0.1331516785,
+         -37.60262269,
+         893459625},
+        {"1:8, 59.0 km",
+         {0.3108100821, 0.2055409791, 0.2223253878},
+         {16336.68444, 11786.59876, 7339.615306, 3961.486078, 19625.05258},
+         8,
+         0.2604183217,
+         {0.5789393316, -41.26519454},
+         {{0.1918708284, 0.5756124852, 0.7674833136}, {0.2501617232, 0.7504851697, 1.000646893}},
+         0,
+         0,
+         -18.94544885,
+         3845602538},
+    };
+    constexpr double kMostErrorM = 150;
+    const double pulseM = 20000 * 0.1499 / 1.468;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const dev::BandValues fibre = {c.attenuation[0], c.attenuation[1], c.attenuation[2]};
+        dev::FibreLink link;
+        link.Fibre(c.lengths[0], fibre).Splitter(c.ratio, c.excess).Fibre(c.lengths[1], fibre);
+        link.Connector(c.connector[0], c.connector[1]).Fibre(c.lengths[2], fibre);
+        link.Bend(c.bends[0]).Fibre(c.lengths[3], fibre).Bend(c.bends[1]);
+        if (c.spliceM > 0) {
+            link.Fibre(c.spliceM, fibre).Splice(c.spliceDb).Fibre(c.lengths[4] - c.spliceM, fibre);
+        } else {
+            link.Fibre(c.lengths[4], fibre);
+        }
+        link.End(c.endDb);
+        link.seed = c.seed;
+        AcquisitionHarness h(link);
+        RunAutomaticAndAnalyse(h, 1);
+        ASSERT_TRUE(TraceMakeups[0].Joined());
+        ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 20000);
+        const double connectorM = c.lengths[0] + c.lengths[1];
+        const double bendsM[2] = {connectorM + c.lengths[2],
+                                  connectorM + c.lengths[2] + c.lengths[3]};
+        for (int b = 0; b < 2; ++b) {
+            SCOPED_TRACE(testing::Message() << "bend at " << bendsM[b] << " m");
+            int found = -1;
+            for (int i = 0; i < EventTable.EventCount[0]; ++i) {
+                const double m = EventTable.EventDistance[0][i] * 1000.0;
+                const double from = b == 0 ? connectorM + pulseM : bendsM[0] + pulseM;
+                EXPECT_FALSE(m > from && m < bendsM[b] - kMostErrorM)
+                    << "an event in front at " << m;
+                if (std::fabs(m - bendsM[b]) <= kMostErrorM) {
+                    EXPECT_LT(found, 0) << "a second event at " << m;
+                    found = i;
+                }
+            }
+            ASSERT_GE(found, 0);
+            EXPECT_EQ(EventTable.EventType[0][found], EventTypeCode::Down);
+            EXPECT_NEAR(EventTable.EventLoss[0][found], c.bends[b][1], 0.05);
+        }
+    }
+}
+
 } // namespace
 
 // A 47.8 km link averaged at 1310 nm with 8000 ns: a 1:2 splitter at 40 km, where the light
