@@ -311,14 +311,15 @@ int DeadPoints(const StepPlacementInput& in, int position) {
            static_cast<int>(std::ceil(kSettleFilters * FilterPoints(in, position))) + kMinFit / 2;
 }
 
-// The start of the fall that fits best between tLo and tHi: a coarse scan, then tenths of a point
-// around the best.
-std::pair<double, Fall::Fit> BestStart(const Fall& fall, int tLo, int tHi, bool reflection) {
+// The start between tLo and tHi whose fit at(t0) costs least: a coarse scan, then tenths of a
+// point around the best.
+template <class FitAt>
+std::pair<double, Fall::Fit> SearchStart(const FitAt& at, int tLo, int tHi) {
     const int step = std::max(1, (tHi - tLo) / kCoarseSteps);
     double best = tLo;
-    Fall::Fit bestFit = fall.At(best, reflection);
+    Fall::Fit bestFit = at(best);
     for (int c = tLo + step; c <= tHi; c += step) {
-        const Fall::Fit fit = fall.At(c, reflection);
+        const Fall::Fit fit = at(c);
         if (fit.cost < bestFit.cost) {
             bestFit = fit;
             best = c;
@@ -331,21 +332,21 @@ std::pair<double, Fall::Fit> BestStart(const Fall& fall, int tLo, int tHi, bool 
     double hi = std::min<double>(tHi, best + step);
     double x1 = hi - kGolden * (hi - lo);
     double x2 = lo + kGolden * (hi - lo);
-    Fall::Fit f1 = fall.At(x1, reflection);
-    Fall::Fit f2 = fall.At(x2, reflection);
+    Fall::Fit f1 = at(x1);
+    Fall::Fit f2 = at(x2);
     while (hi - lo > kFineStep) {
         if (f1.cost < f2.cost) {
             hi = x2;
             x2 = x1;
             f2 = f1;
             x1 = hi - kGolden * (hi - lo);
-            f1 = fall.At(x1, reflection);
+            f1 = at(x1);
         } else {
             lo = x1;
             x1 = x2;
             f1 = f2;
             x2 = lo + kGolden * (hi - lo);
-            f2 = fall.At(x2, reflection);
+            f2 = at(x2);
         }
     }
     for (const auto& [x, fit] : {std::pair{x1, f1}, std::pair{x2, f2}}) {
@@ -355,6 +356,11 @@ std::pair<double, Fall::Fit> BestStart(const Fall& fall, int tLo, int tHi, bool 
         }
     }
     return {best, bestFit};
+}
+
+// The start of the fall that fits best between tLo and tHi.
+std::pair<double, Fall::Fit> BestStart(const Fall& fall, int tLo, int tHi, bool reflection) {
+    return SearchStart([&](double t0) { return fall.At(t0, reflection); }, tLo, tHi);
 }
 
 struct Placement {
@@ -479,6 +485,102 @@ int OnePieceTo(const StepPlacementInput& in, int first, int last) {
         ++x;
     }
     return x - first >= kMinFit ? x : last;
+}
+
+// The fall fitted with the levels of both lines free: the lines from the plain fibre either side
+// reach the fall only by their slopes, carried over the search's whole width, and the start of a
+// small step under a wide pulse moves by points for the few levels their ends miss by. With each
+// line scaled by the share that fits the trace best, the points between the lines and the fall's
+// own tell where each line lies at the step, and the start is read from the whole fall. The lines
+// keep their slopes, the trace spans first..last on one measurement, unclipped.
+struct FreeLevelFall {
+    Fall fall;
+    // Running weighted sums of the line before squared and times the trace, the same for the
+    // line after, and of the trace squared.
+    std::vector<double> bb, bo, aa, ao;
+    double oo = 0;
+
+    void Prepare() {
+        const size_t n = fall.observed.size();
+        bb.assign(n + 1, 0.0);
+        bo.assign(n + 1, 0.0);
+        aa.assign(n + 1, 0.0);
+        ao.assign(n + 1, 0.0);
+        oo = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double w = fall.weight[i];
+            const double o = fall.observed[i];
+            bb[i + 1] = bb[i] + w * fall.before[i] * fall.before[i];
+            bo[i + 1] = bo[i] + w * fall.before[i] * o;
+            aa[i + 1] = aa[i] + w * fall.after[i] * fall.after[i];
+            ao[i + 1] = ao[i] + w * fall.after[i] * o;
+            oo += w * o * o;
+        }
+    }
+
+    Fall::Fit At(double t0) const {
+        const auto [i0, i1] = fall.Span(t0);
+        double uu = bb[i0];
+        double ru = bo[i0];
+        double vv = aa.back() - aa[i1];
+        double rv = ao.back() - ao[i1];
+        double uv = 0;
+        fall.Shape(t0, i0, i1, [&](size_t i, double y, double) {
+            const double w = fall.weight[i];
+            const double u = fall.before[i] * (1.0 - y);
+            const double v = fall.after[i] * y;
+            uu += w * u * u;
+            vv += w * v * v;
+            uv += w * u * v;
+            ru += w * u * fall.observed[i];
+            rv += w * v * fall.observed[i];
+        });
+        Fall::Fit fit;
+        const double det = uu * vv - uv * uv;
+        if (det <= 0) {
+            fit.cost = 1e300;
+            return fit;
+        }
+        const double a = (vv * ru - uv * rv) / det;
+        const double b = (uu * rv - uv * ru) / det;
+        fit.cost = oo - a * ru - b * rv;
+        return fit;
+    }
+};
+
+// Under a pulse this many points wide the fall holds enough of its own points to tell where the
+// lines meet it; under a narrower one the lines' ends tell it as well.
+constexpr double kWideFallPoints = 16.0;
+
+// The start of a plain step's fall between tLo and tHi, the lines before (on first..b1) and after
+// (on a0..last) free in level; `fallback` where the trace cannot support that fit.
+double FreeLevelStart(const StepPlacementInput& in, const Line& before, const Line& after,
+                      int first, int last, int tLo, int tHi, const Fall& shape, double fallback) {
+    if (shape.d < kWideFallPoints || last >= kTracePoints || first >= tLo ||
+        (in.pieceAt && in.pieceAt(first) != in.pieceAt(last))) {
+        return fallback;
+    }
+    const TraceSlot& t = *in.trace;
+    FreeLevelFall f;
+    f.fall.d = shape.d;
+    f.fall.tau = shape.tau;
+    f.fall.decay = shape.decay;
+    f.fall.first = first;
+    // In units of the line before at the fall, to keep the sums well scaled.
+    const double unit = Power(before.At(tLo));
+    for (int x = first; x <= last; ++x) {
+        const int full = in.fullScaleAt ? in.fullScaleAt(x) : 0;
+        if (IsClippedLevel(t[x], full)) {
+            return fallback;
+        }
+        f.fall.observed.push_back(Power(t[x]) / unit);
+        f.fall.clipped.push_back(false);
+        f.fall.before.push_back(Power(before.At(x)) / unit);
+        f.fall.after.push_back(Power(after.At(x)) / unit);
+    }
+    f.fall.weight.assign(f.fall.observed.size(), 1.0);
+    f.Prepare();
+    return SearchStart([&](double t0) { return f.At(t0); }, tLo, tHi).first;
 }
 
 // Whether the clipped stretch of a fall starts where the reflection fitted at t0 rises, on the
@@ -617,6 +719,39 @@ int WhereTraceLeaves(const TraceSlot& t, const Line& line, int first, int last) 
     return last;
 }
 
+// The start of a plain step's fall under a wide pulse, between tLo and tHi: the lines either side
+// reach over the search's width of two pulses and more, and a slope read on a few pulses of fibre
+// misses the level at the fall by more than the fall's own points tell it. Over the plain fibre
+// either side, kLongLinePulses of it where there is that much, the slopes are known well enough.
+double WideFallStart(const StepPlacementInput& in, int b0, int b1, int a0, int afterLimit, int tLo,
+                     int tHi, const Fall& shape, double fallback) {
+    constexpr double kLongLinePulses = 8.0;
+    if (shape.d < kWideFallPoints) {
+        return fallback;
+    }
+    const TraceSlot& t = *in.trace;
+    const int length = std::max(kMinFitLength, static_cast<int>(kLongLinePulses * shape.d));
+    int first = std::max(b0, b1 - length);
+    if (in.plainBefore) {
+        first = in.plainBefore(first, b1);
+    }
+    first = OnePieceFrom(in, first, b1);
+    const int last = OnePieceTo(in, a0, std::min({afterLimit, a0 + length, kTracePoints - 1}));
+    // Without that much plain fibre either side the fit on the lines at hand stands.
+    if (b1 - first + 1 < kMinFitLength || last - a0 + 1 < kMinFitLength) {
+        return fallback;
+    }
+    // Light within 10 dB of the noise bends the log of light and noise over so long a line.
+    const Line after = FitTraceLine(t, a0, last);
+    if (in.floorShows && after.At(last) < in.noiseFloor + kNearTheNoise) {
+        return fallback;
+    }
+    const double start = FreeLevelStart(in, FitTraceLine(t, first, b1), after, first, last, tLo,
+                                        tHi, shape, fallback);
+    // A best fit at the search's edge is no minimum of the fall's own.
+    return start <= tLo + kFineStep || start >= tHi - kFineStep ? fallback : start;
+}
+
 // The start of the step whose detection lies at p, or p when the trace cannot tell it.
 Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     const TraceSlot& t = *in.trace;
@@ -729,7 +864,11 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     WeighByPiece(in, fall);
     fall.scaledFrom = ClippedJoinIn(in, fall);
     fall.Prepare();
-    const auto [plain, plainFit] = BestStart(fall, tLo, tHi, false);
+    const auto [fixedPlain, plainFit] = BestStart(fall, tLo, tHi, false);
+    const double plain =
+        fall.scaledFrom < fall.observed.size()
+            ? fixedPlain
+            : WideFallStart(in, b0, b1, a0, afterLimit, tLo, tHi, fall, fixedPlain);
     // Under a clipped stretch the light may be anything above full scale: a reflection there can
     // be told from the backscatter only by the rest of its pulse, which must reach half a pulse
     // past the clipped stretch (a weak connector just behind a join whose back starts clipped).

@@ -72,4 +72,42 @@ TEST(WidePulseSteps, ABendWhoseOwnLineEndsOnItsSpreadReadsTheFibrePastIt) {
     EXPECT_NEAR(EventTable.EventLoss[0][near[0]], 3 * second, 0.05);
 }
 
+// A 52.7 km link at 1310 nm: a 0.19 dB splice 47.0 km out, 5.7 km short of a reflective end, on
+// a 5 us trace joined behind a 1000 ns one. The splice's fall spans the pulse's sixty-odd points;
+// its lines, on three pulses of fibre either side, reach it only by slopes carried over more than
+// two pulses, and over 24 noise draws the placements scattered from -11 to +30 m (a mean of 11 m
+// off; the bound is 26.5 m). With the lines over the plain fibre either side, every draw lies
+// within the bound and the mean is well inside it, with little bias (the conversion's own share
+// of a point, some 6 m, is in every draw).
+TEST(WidePulseSteps, ASmallSpliceFarOutLiesAtItsStartOverManyDraws) {
+    const dev::BandValues fibre = {0.3231412823, 0.1980039918, 0.2320910878};
+    const double bend = 0.2344577442;
+    dev::FibreLink link;
+    link.Fibre(25173.740794, fibre).Bend({bend, 3 * bend, 4 * bend});
+    link.Fibre(21865.829524, fibre).Splice(0.1878974443).Fibre(5681.012502, fibre);
+    link.End(-15.5923063708);
+    constexpr double kSpliceM = 25173.740794 + 21865.829524;
+    constexpr double kMeanOffM = 10.0;
+    constexpr double kBiasM = 10.0;
+    constexpr int kDraws = 24;
+    double sum = 0;
+    double sumOff = 0;
+    for (uint32_t draw = 0; draw < kDraws; ++draw) {
+        SCOPED_TRACE(draw);
+        link.seed = 1838792288U + 7919U * draw;
+        AcquisitionHarness h(link);
+        RunAutomaticAndAnalyse(h, 0);
+        ASSERT_EQ(PulseWidthNs[TestParameters.PulseIndex], 5000);
+        const double pulseM = 5000 * 0.1499 / 1.468;
+        const std::vector<int> near = EventsWithin(kSpliceM, pulseM);
+        ASSERT_EQ(near.size(), 1U) << "one event at the splice";
+        const double error = EventTable.EventDistance[0][near[0]] * 1000.0 - kSpliceM;
+        EXPECT_LE(std::fabs(error), 2 * MetresPerSample + 0.02 * pulseM);
+        sum += error;
+        sumOff += std::fabs(error);
+    }
+    EXPECT_LE(sumOff / kDraws, kMeanOffM);
+    EXPECT_LE(std::fabs(sum / kDraws), kBiasM);
+}
+
 } // namespace
