@@ -566,18 +566,30 @@ double FreeLevelStart(const StepPlacementInput& in, const Line& before, const Li
     f.fall.tau = shape.tau;
     f.fall.decay = shape.decay;
     f.fall.first = first;
-    // In units of the line before at the fall, to keep the sums well scaled.
-    const double unit = Power(before.At(tLo));
+    // In units of the line before at the fall, to keep the sums well scaled; the lines' powers
+    // are geometric along them.
+    constexpr double kPerLevel = std::numbers::ln10 / kLevelPerDecade;
+    const double unit = before.At(tLo);
+    double beforePower = std::exp(kPerLevel * (before.At(first) - unit));
+    double afterPower = std::exp(kPerLevel * (after.At(first) - unit));
+    const double beforeRatio = std::exp(kPerLevel * before.slope);
+    const double afterRatio = std::exp(kPerLevel * after.slope);
+    const size_t n = static_cast<size_t>(last - first + 1);
+    f.fall.observed.reserve(n);
+    f.fall.before.reserve(n);
+    f.fall.after.reserve(n);
     for (int x = first; x <= last; ++x) {
         const int full = in.fullScaleAt ? in.fullScaleAt(x) : 0;
         if (IsClippedLevel(t[x], full)) {
             return fallback;
         }
-        f.fall.observed.push_back(Power(t[x]) / unit);
-        f.fall.clipped.push_back(false);
-        f.fall.before.push_back(Power(before.At(x)) / unit);
-        f.fall.after.push_back(Power(after.At(x)) / unit);
+        f.fall.observed.push_back(std::exp(kPerLevel * (t[x] - unit)));
+        f.fall.before.push_back(beforePower);
+        f.fall.after.push_back(afterPower);
+        beforePower *= beforeRatio;
+        afterPower *= afterRatio;
     }
+    f.fall.clipped.assign(n, false);
     f.fall.weight.assign(f.fall.observed.size(), 1.0);
     f.Prepare();
     return SearchStart([&](double t0) { return f.At(t0); }, tLo, tHi).first;
