@@ -699,38 +699,6 @@ double PlaceFallIntoNoise(const StepPlacementInput& in, const EndStretch& s, int
     return FallIntoNoise(in, near, floor);
 }
 
-// Where the trace over [first, last] leaves `line`: the first point from which the mean over the
-// smallest fit lies below the line by the smallest step and by three of its standard errors
-// (the spread of the trace about the line over the whole stretch); `last` when it keeps to it,
-// -1 when the stretch is too short to tell.
-int WhereTraceLeaves(const TraceSlot& t, const Line& line, int first, int last) {
-    first = std::max(first, 0);
-    last = std::min(last, kTracePoints - 1);
-    const int n = last - first + 1;
-    if (n < kMinFit) {
-        return -1;
-    }
-    std::vector<double> r(static_cast<size_t>(n));
-    double squares = 0;
-    for (int x = first; x <= last; ++x) {
-        r[static_cast<size_t>(x - first)] = t[x] - line.At(x);
-        squares += r[static_cast<size_t>(x - first)] * r[static_cast<size_t>(x - first)];
-    }
-    const double spread = std::sqrt(squares / n);
-    const double margin = std::max(kMinStep / 2.0, 3.0 * spread / std::sqrt(double{kMinFit}));
-    double window = 0;
-    for (int i = 0; i < n; ++i) {
-        window += r[static_cast<size_t>(i)];
-        if (i >= kMinFit) {
-            window -= r[static_cast<size_t>(i - kMinFit)];
-        }
-        if (i >= kMinFit - 1 && window / kMinFit < -margin) {
-            return first + i - kMinFit + 1;
-        }
-    }
-    return last;
-}
-
 // The start of a plain step's fall under a wide pulse, between tLo and tHi: the lines either side
 // reach over the search's width of two pulses and more, and a slope read on a few pulses of fibre
 // misses the level at the fall by more than the fall's own points tell it. Over the plain fibre
@@ -899,12 +867,8 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     // A search stopped short of the detection itself, for the fall the next event may lead by,
     // cannot reach the whole fall: a reflection fitted there would stand in for the part of the
     // fall it missed (a 12.7 dB splitter read as a -53 dB reflection).
-    // Where the trace from the cut's bound on still keeps to the line before, the fall starts
-    // past all the search could reach (two events closer than the lines they need): the step
-    // starts where the trace leaves that line.
     if (cut && tHi < p) {
-        const int leaves = WhereTraceLeaves(t, before, static_cast<int>(std::ceil(tHi)), p);
-        return {leaves > tHi + kMinFit ? static_cast<double>(leaves) : plain, false, cut, true};
+        return {plain, false, cut, true};
     }
     const auto [lit, litFit] = BestStart(fall, tLo, tHi, true);
     if ((clippedTo < 0 || clippedTo < lit + d / 2 || OwnClippedTop(in, fall, lit, lead)) &&
