@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kLevelPerDecade = 5000.0; // trace levels are 5000 log10 of the power
 constexpr double kNarrowestFilterNs = 5.0;
 constexpr double kWidestFilterNs = 20.0;
 constexpr double kFilterShareOfPulse = 0.25;
@@ -65,10 +64,6 @@ double SlopeVariance(const Line& line, int n) {
     return spread / sxx;
 }
 
-double Power(double level) {
-    return std::pow(10.0, level / kLevelPerDecade);
-}
-
 // Noise of zero mean and a spread in power, clipped below at the trace's lowest level: the mean
 // power the trace shows for light of a given power.
 struct ClippedNoise {
@@ -93,10 +88,10 @@ ClippedNoise NoiseFloorOf(const TraceSlot& t, int first, int last) {
     double sum = 0;
     int lowest = t[first];
     for (int x = first; x <= last; ++x) {
-        sum += Power(t[x]);
+        sum += PowerOfLevel(t[x]);
         lowest = std::min<int>(lowest, t[x]);
     }
-    noise.clip = Power(lowest);
+    noise.clip = PowerOfLevel(lowest);
     const double mean = sum / (last - first + 1);
     if (mean <= noise.clip) {
         return noise;
@@ -386,7 +381,7 @@ bool IsReflection(const Fall& fall, const Fall::Fit& lit, const Fall::Fit& plain
         std::min(fall.before.size() - 1, static_cast<size_t>(std::max(0.0, t0 - fall.first)));
     const double reference = fall.before[at];
     return plain.cost - lit.cost > kSpreads * kSpreads * variance && reference > 0 &&
-           kLevelPerDecade * std::log10(1.0 + lit.height / reference) >= kMinLift;
+           kLevelsPerDecade * std::log10(1.0 + lit.height / reference) >= kMinLift;
 }
 
 // Whether one measurement acquired the whole fall: the pieces of a joined trace follow one
@@ -430,7 +425,7 @@ void WeighByPiece(const StepPlacementInput& in, Fall& fall) {
             }
         }
         // No noise below the conversion's own step of one level.
-        const double level = pairs > 0 ? power / pairs * std::numbers::ln10 / kLevelPerDecade : 0;
+        const double level = pairs > 0 ? power / pairs * std::numbers::ln10 / kLevelsPerDecade : 0;
         const double variance =
             std::max(pairs > 0 ? squares / (2.0 * pairs) : 0.0, level * level / 12.0);
         for (size_t i = 0; i < n; ++i) {
@@ -568,7 +563,7 @@ double FreeLevelStart(const StepPlacementInput& in, const Line& before, const Li
     f.fall.first = first;
     // In units of the line before at the fall, to keep the sums well scaled; the lines' powers
     // are geometric along them.
-    constexpr double kPerLevel = std::numbers::ln10 / kLevelPerDecade;
+    constexpr double kPerLevel = std::numbers::ln10 / kLevelsPerDecade;
     const double unit = before.At(tLo);
     double beforePower = std::exp(kPerLevel * (before.At(first) - unit));
     double afterPower = std::exp(kPerLevel * (after.At(first) - unit));
@@ -617,18 +612,18 @@ Line PowerMeanLine(const TraceSlot& t, Line line, int first, int last, const Cli
     constexpr int kRounds = 4;
     double observed = 0;
     for (int x = first; x <= last; ++x) {
-        observed += Power(t[x]);
+        observed += PowerOfLevel(t[x]);
     }
     for (int k = 0; k < kRounds; ++k) {
         double model = 0;
         for (int x = first; x <= last; ++x) {
-            const double light = Power(line.At(x));
+            const double light = PowerOfLevel(line.At(x));
             model += noise.spread > 0 ? noise.MeanOf(light) : light;
         }
         if (model <= 0 || observed <= 0) {
             break;
         }
-        line.intercept += kLevelPerDecade * std::log10(observed / model);
+        line.intercept += kLevelsPerDecade * std::log10(observed / model);
     }
     return line;
 }
@@ -657,13 +652,13 @@ double FallIntoNoise(const StepPlacementInput& in, const EndStretch& s, const Cl
     fall.d = s.d;
     fall.tau = s.tau;
     fall.floor = floor;
-    fall.decay = std::max(0.0, -before.slope * std::numbers::ln10 / kLevelPerDecade);
+    fall.decay = std::max(0.0, -before.slope * std::numbers::ln10 / kLevelsPerDecade);
     fall.first = s.tLo;
     for (int x = s.tLo; x < std::min(s.a0, kTracePoints); ++x) {
-        fall.observed.push_back(Power(t[x]));
+        fall.observed.push_back(PowerOfLevel(t[x]));
         const int full = in.fullScaleAt ? in.fullScaleAt(x) : 0;
         fall.clipped.push_back(IsClippedLevel(t[x], full));
-        fall.before.push_back(Power(before.At(x)));
+        fall.before.push_back(PowerOfLevel(before.At(x)));
         fall.after.push_back(0.0);
     }
     WeighByPiece(in, fall);
@@ -832,14 +827,14 @@ Placement PlaceOne(const StepPlacementInput& in, int p, const Neighbours& nb) {
     if (std::fabs(before.At(p) - after.At(p)) < kMinStep) {
         return {static_cast<double>(p), false, cut};
     }
-    fall.decay = std::max(0.0, -before.slope * std::numbers::ln10 / kLevelPerDecade);
+    fall.decay = std::max(0.0, -before.slope * std::numbers::ln10 / kLevelsPerDecade);
     fall.first = tLo;
     for (int x = tLo; x < std::min(a0, kTracePoints); ++x) {
-        fall.observed.push_back(Power(t[x]));
+        fall.observed.push_back(PowerOfLevel(t[x]));
         const int full = in.fullScaleAt ? in.fullScaleAt(x) : 0;
         fall.clipped.push_back(IsClippedLevel(t[x], full));
-        fall.before.push_back(Power(before.At(x)));
-        fall.after.push_back(Power(after.At(x)));
+        fall.before.push_back(PowerOfLevel(before.At(x)));
+        fall.after.push_back(PowerOfLevel(after.At(x)));
     }
     WeighByPiece(in, fall);
     fall.scaledFrom = ClippedJoinIn(in, fall);

@@ -2,6 +2,7 @@
 
 #include "analysis/LossStepPlacement.h"
 #include "analysis/SectionLines.h"
+#include "analysis/TraceWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,17 +12,12 @@
 namespace {
 
 constexpr double kStepOverNoise = 5.0;
-constexpr double kLevelsPerDecade = 5000.0;
 constexpr int kLightWindow = 16; // samples averaged as light before the log is taken
 constexpr int kFadeBlock = 40;   // the block whose mean tells a section fades
 constexpr int kClearBlock = 20;  // the blocks the plain search stops on
 constexpr int kFloorBlock = 500; // the blocks the noise's own light is read over
 constexpr int kFloorBlocks = 4;
 constexpr double kOverFloorLight = 1.5; // light down to half as much again as the noise's own
-
-double LightOf(int level) {
-    return std::pow(10.0, level / kLevelsPerDecade);
-}
 
 int LevelOfLight(double light) {
     return light > 1.0 ? static_cast<int>(std::lround(kLevelsPerDecade * std::log10(light))) : 0;
@@ -35,7 +31,7 @@ double FloorLight(const TraceSlot& trace, int from) {
     for (int x = first; x + kFloorBlock <= kTracePoints; x += kFloorBlock) {
         double sum = 0;
         for (int i = x; i < x + kFloorBlock; ++i) {
-            sum += LightOf(trace[static_cast<size_t>(i)]);
+            sum += PowerOfLevel(trace[static_cast<size_t>(i)]);
         }
         const double mean = sum / kFloorBlock;
         quietest = quietest > 0 ? std::min(quietest, mean) : mean;
@@ -50,7 +46,7 @@ void LiftInto(const TraceSlot& trace, int first, int last, TraceSlot& lifted) {
     const int from = std::max(first - kLightWindow + 1, 0);
     std::vector<double> light(static_cast<size_t>(last - from + 1));
     for (int x = from; x <= last; ++x) {
-        light[static_cast<size_t>(x - from)] = LightOf(trace[static_cast<size_t>(x)]);
+        light[static_cast<size_t>(x - from)] = PowerOfLevel(trace[static_cast<size_t>(x)]);
     }
     double sum = 0;
     for (int x = from; x <= last; ++x) {

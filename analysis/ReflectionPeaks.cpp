@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr int kMinPeak = 100;               // 0.1 dB
-constexpr double kLevelsPerDecade = 5000.0; // trace levels are 5000 log10 of the power
+constexpr int kMinPeak = 100; // 0.1 dB
 constexpr int kNoiseSpan = 40;
 constexpr int kRiseSpan = 3;
 constexpr int kRiseLead = 5; // the passes place a reflection at its rise or just after it
@@ -237,10 +236,6 @@ bool PointPeak(const TraceSlot& raw, const Neighbourhood& n, const Rise& r) {
     const int before = ClippedMean(raw, r.foot - 10, r.foot - 1);
     const int after = FallBack(raw, r.foot, n.reach);
     return top > before + margin && top > after + margin;
-}
-
-double PowerOfLevel(int level) {
-    return std::pow(10.0, level / kLevelsPerDecade);
 }
 
 // The mean power over first..last.

@@ -3,7 +3,16 @@
 #include "acquisition/TraceData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+// Trace levels are 5000 log10 of the light's power.
+inline constexpr double kLevelsPerDecade = 5000.0;
+
+// The power of the light a trace level stands for.
+inline double PowerOfLevel(double level) {
+    return std::pow(10.0, level / kLevelsPerDecade);
+}
 
 // Small read helpers over a trace for the analysis passes. Indices are clamped to the trace so
 // windows near either end read the edge sample instead of memory past the array.
